@@ -1,0 +1,117 @@
+#include "tree/TreeModel.h"
+
+#include "entries/StdEntry.h"
+
+TTreeModel::TTreeModel(TNodeTree& tree, QObject* parent) : QAbstractItemModel(parent), FTree(tree) {
+    FTree.AddObserver(this);
+}
+
+TTreeModel::~TTreeModel() {
+    FTree.RemoveObserver(this);
+}
+
+TTreeNode* TTreeModel::NodeOf(const QModelIndex& index) {
+    return index.isValid() ? static_cast<TTreeNode*>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex TTreeModel::IndexOf(const TTreeNode* node) const {
+    return node ? createIndex(node->Index(), 0, const_cast<TTreeNode*>(node)) : QModelIndex();
+}
+
+QModelIndex TTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    if (column != 0 || row < 0 || row >= rowCount(parent))
+        return {};
+    const TTreeNode* p = NodeOf(parent);
+    return IndexOf(p ? p->Child(row) : FTree.TopLevel(row));
+}
+
+QModelIndex TTreeModel::parent(const QModelIndex& child) const {
+    const TTreeNode* n = NodeOf(child);
+    return n ? IndexOf(n->Parent()) : QModelIndex();
+}
+
+int TTreeModel::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0)
+        return 0;
+    const TTreeNode* p = NodeOf(parent);
+    return p ? p->ChildCount() : FTree.TopLevelCount();
+}
+
+int TTreeModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
+
+bool TTreeModel::hasChildren(const QModelIndex& parent) const {
+    const TTreeNode* p = NodeOf(parent);
+    return p ? (p->HasChildren() || p->ForceButtons()) : FTree.TopLevelCount() > 0;
+}
+
+QVariant TTreeModel::data(const QModelIndex& index, int role) const {
+    const TTreeNode* n = NodeOf(index);
+    if (!n)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return n->Text();
+    case Qt::ToolTipRole:
+        return n->Entry() ? n->Entry()->GetTooltip().replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                          : QVariant();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags TTreeModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void TTreeModel::NodesAboutToBeInserted(TTreeNode* parent, int first, int last) {
+    beginInsertRows(IndexOf(parent), first, last);
+}
+
+void TTreeModel::NodesInserted(TTreeNode*, int, int) {
+    endInsertRows();
+}
+
+void TTreeModel::NodesAboutToBeRemoved(TTreeNode* parent, int first, int last) {
+    beginRemoveRows(IndexOf(parent), first, last);
+}
+
+void TTreeModel::NodesRemoved(TTreeNode*, int, int) {
+    endRemoveRows();
+}
+
+void TTreeModel::NodeChanged(TTreeNode* node) {
+    const QModelIndex i = IndexOf(node);
+    emit dataChanged(i, i);
+    emit NodeExpandedChanged(i, node->Expanded());
+}
+
+void TTreeModel::LayoutAboutToChange() {
+    emit layoutAboutToBeChanged();
+    FPersistentBefore = persistentIndexList();
+}
+
+void TTreeModel::LayoutChanged() {
+    // Nodes keep their identity through a sort; only their rows move.
+    QModelIndexList after;
+    after.reserve(FPersistentBefore.size());
+    for (const QModelIndex& i : std::as_const(FPersistentBefore))
+        after.append(IndexOf(NodeOf(i)));
+    changePersistentIndexList(FPersistentBefore, after);
+    FPersistentBefore.clear();
+    emit layoutChanged();
+}
+
+void TTreeModel::TreeAboutToReset() {
+    beginResetModel();
+}
+
+void TTreeModel::TreeReset() {
+    endResetModel();
+    emit TreeWasReset();
+}
+
+void TTreeModel::SelectionChanged(TTreeNode* node) {
+    emit NodeSelected(IndexOf(node));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tree/NodeTree.h"
+
+#include <QAbstractItemModel>
+
+// Mirrors the core's node tree for a QTreeView. Holds no tree of its own: every index
+// points at a core node.
+class TTreeModel final : public QAbstractItemModel, private ITreeObserver {
+    Q_OBJECT
+public:
+    explicit TTreeModel(TNodeTree& tree, QObject* parent = nullptr);
+    ~TTreeModel() override;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    QModelIndex IndexOf(const TTreeNode* node) const;
+    static TTreeNode* NodeOf(const QModelIndex& index);
+
+signals:
+    // The core changed a node's expanded state or the selection; the view follows.
+    void NodeExpandedChanged(const QModelIndex& index, bool expanded);
+    void NodeSelected(const QModelIndex& index);
+    void TreeWasReset();
+
+private:
+    void NodesAboutToBeInserted(TTreeNode* parent, int first, int last) override;
+    void NodesInserted(TTreeNode* parent, int first, int last) override;
+    void NodesAboutToBeRemoved(TTreeNode* parent, int first, int last) override;
+    void NodesRemoved(TTreeNode* parent, int first, int last) override;
+    void NodeChanged(TTreeNode* node) override;
+    void LayoutAboutToChange() override;
+    void LayoutChanged() override;
+    void TreeAboutToReset() override;
+    void TreeReset() override;
+    void SelectionChanged(TTreeNode* node) override;
+
+    TNodeTree& FTree;
+    QModelIndexList FPersistentBefore;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// Kind-specific data of an entry. Owned by the entry; which class depends on the kind.
+struct TDataSpez {
+    virtual ~TDataSpez() = default;
+};
+
+// Programs (kinds 2 and 3).
+struct TDataSpezEXE final : TDataSpez {
+    QString FStartPar;  // command-line parameters
+    QString FStartPfad; // working directory, may contain "$myDrive$"
+};
+
+// Directory entries (kind 201).
+struct TDataSpezDir final : TDataSpez {
+    bool FAuswahlDrehen = false; // invert the mask selection
+    bool FIncludeDir = true;     // show subfolders
+    bool FIncludeHidden = false; // show hidden files
+    bool FIncludeSystem = false; // show system files
+};
+
+// List roots (kind 255).
+struct TDataSpezListe final : TDataSpez {
+    bool FModifiziert = false; // unsaved changes
+    bool FSchreiben = true;    // the current user may write the list
+    // The file was not read to its end: it is read-only for this run and never saved over.
+    bool FLeseFehler = false;
+};

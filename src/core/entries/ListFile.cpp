@@ -1,0 +1,298 @@
+#include "entries/ListFile.h"
+
+#include "entries/StdEntry.h"
+#include "services/IconService.h"
+#include "services/PlatformServices.h"
+#include "tree/StdTree.h"
+#include "util/TextFile.h"
+
+#include <QFileInfo>
+
+#include <climits>
+
+namespace {
+
+const QString KeyKurzInfo = QStringLiteral("KurzInfo=");
+const QString KeyArt = QStringLiteral("Art     =");
+const QString KeyName = QStringLiteral("Name    =");
+const QString KeyPfad = QStringLiteral("Pfad    =");
+const QString KeyFileList = QStringLiteral("FileList=");
+const QString KeyStartPar = QStringLiteral("StartPar=");
+const QString KeyStartDir = QStringLiteral("StartDir=");
+const QString KeyFileFilt = QStringLiteral("FileFilt=");
+const QString KeyIconName = QStringLiteral("IconName=");
+const QString KeyMemo = QStringLiteral("Memo    =");
+const QString KeyEndEntry = QStringLiteral("*EndEntry");
+const QString EndEntryLine = QStringLiteral("*EndEntry-----------------------");
+
+// Integer conversion as the stored files expect it: leading blanks, a sign, decimal or
+// "$"/"0x" hexadecimal digits, nothing after them, within 32 bits.
+bool StrToInt(const QString& s, int& value) {
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i) == u' ')
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+'))
+        negative = s.at(i++) == u'-';
+    int base = 10;
+    if (i < s.size() && s.at(i) == u'$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < s.size() && s.at(i) == u'0' && (s.at(i + 1) == u'x' || s.at(i + 1) == u'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= s.size())
+        return false;
+    qint64 v = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s.at(i).unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            return false;
+        v = v * base + digit;
+        if (v > 0xFFFFFFFFLL)
+            return false;
+    }
+    v = negative ? -v : v;
+    if (base == 10 && (v > INT_MAX || v < INT_MIN))
+        return false;
+    value = int(v);
+    return true;
+}
+
+QString ReadError(const QString& file, int line, const QString& value, const QString& key) {
+    return QStringLiteral("Die Liste \"%1\" konnte nur bis Zeile %2 gelesen werden: \"%3\" ist kein gültiger "
+                          "Wert für \"%4\".\r\nDie Liste wird schreibgeschützt angezeigt und nicht gespeichert.")
+        .arg(file)
+        .arg(line)
+        .arg(value, key);
+}
+
+// The fields of the record being read.
+struct TRecord {
+    QString Label, Name, Pfad, StartPar, StartDir, IconName, FileList, FileFilt;
+    int Art = 0;
+    int FileFiltLine = 0;
+
+    void Reset(const QString& label) {
+        *this = TRecord();
+        Label = label;
+    }
+};
+
+} // namespace
+
+TListFile::TListFile(TStdTree& tree, const IAssociationLookup& associations)
+    : FTree(tree), FAssociations(associations) {}
+
+QString TListFile::DisplayNameOf(const QString& fileName) {
+    QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.startsWith(QLatin1String("Std-")))
+        name.remove(0, 4);
+    return name;
+}
+
+TListReadResult TListFile::ReadListFile(const QString& path, const QString& fileName, const QString& displayName,
+                                        bool schreiben) {
+    TListReadResult result;
+    const QString fullName = path + fileName;
+    QStringList lines;
+    if (!TextFile::ReadLines(fullName, lines, &result.Error))
+        return result;
+
+    TNodeTree& tree = FTree.Tree();
+    TTreeUpdate bracket(tree);
+    TTreeNode* root = tree.AddChild(nullptr, displayName);
+    TStdEntry* rootEntry = FTree.BindEntry(root, displayName, artListe, QString(), QString(), fileName, path);
+    rootEntry->Liste()->FModifiziert = false;
+    rootEntry->Liste()->FSchreiben = schreiben;
+    result.Root = root;
+
+    TTreeNode* last = root;
+    TTreeNode* parent = nullptr;
+    TRecord rec;
+    QStringList note;
+    const auto fail = [&](int line, const QString& value, const QString& key) {
+        result.Error = ReadError(fullName, line, value, key);
+        rootEntry->Liste()->FLeseFehler = true;
+        rootEntry->Liste()->FSchreiben = false;
+        return result;
+    };
+
+    for (int lineNo = 1; lineNo <= lines.size(); ++lineNo) {
+        const QString& line = lines.at(lineNo - 1);
+        if (line.size() <= 8)
+            continue;
+        qsizetype blanks = 0;
+        while (blanks < line.size() && line.at(blanks) == u' ')
+            ++blanks;
+        if (blanks == line.size())
+            continue;
+        const int n = int(1 + blanks);
+        const QStringView key = QStringView(line).mid(blanks, 9);
+        const QString value = line.mid(blanks + 9);
+
+        if (key == KeyKurzInfo) {
+            if (n <= 1) {
+                parent = root;
+            } else if (n == last->Level()) {
+                parent = last->Parent();
+            } else if (n > last->Level()) {
+                parent = last;
+            } else {
+                while (last->Level() > n)
+                    last = last->Parent();
+                parent = last->Parent();
+            }
+            rec.Reset(value);
+        } else if (key == KeyMemo) {
+            note.append(value);
+        } else if (key == KeyArt) {
+            int art = 0;
+            // A byte holds the kind; 255 belongs to list roots only.
+            if (!StrToInt(value, art) || art < 0 || art > 254)
+                return fail(lineNo, value, QStringLiteral("Art"));
+            rec.Art = art;
+        } else if (key == KeyName) {
+            rec.Name = value;
+        } else if (key == KeyPfad) {
+            rec.Pfad = value;
+        } else if (key == KeyStartDir) {
+            rec.StartDir = value;
+        } else if (key == KeyStartPar) {
+            rec.StartPar = value;
+        } else if (key == KeyIconName) {
+            rec.IconName = value;
+        } else if (key == KeyFileList) {
+            rec.FileList = value;
+        } else if (key == KeyFileFilt) {
+            rec.FileFilt = value;
+            rec.FileFiltLine = lineNo;
+        } else if (key == KeyEndEntry) {
+            if (!parent) {
+                rootEntry->SetLines(note);
+                if (!rec.IconName.isEmpty()) {
+                    rootEntry->FIconName = rec.IconName;
+                    FTree.Icons().SetIcon(*rootEntry);
+                }
+            } else {
+                TTreeNode* node = tree.AddChild(parent, rec.Label);
+                if (rec.Art == artVerknuepftesProgramm) {
+                    rec.FileList = rec.Name;
+                    QString command;
+                    rec.Name = FAssociations.GetAssociatedProgram(rec.FileList, command, rec.StartPar);
+                    if (!rec.Name.isEmpty()) {
+                        rec.Pfad = rec.FileList + u'|' + ExtractFilePath(rec.Name);
+                        rec.Name = ExtractFileName(rec.Name);
+                    } else {
+                        rec.Pfad = rec.FileList + u'|';
+                    }
+                }
+                TStdEntry* e = FTree.BindEntry(node, rec.Label, rec.Art, rec.IconName, rec.FileList, rec.Name,
+                                               rec.Pfad);
+                e->SetLines(note);
+                if (TDataSpezEXE* exe = e->Exe()) {
+                    exe->FStartPfad = rec.StartDir;
+                    exe->FStartPar = rec.StartPar;
+                }
+                if (TDataSpezDir* dir = e->Dir()) {
+                    const QString flags = rec.FileFilt + QStringLiteral("0000");
+                    for (int k = 0; k < 4; ++k)
+                        if (flags.at(k) < u'0' || flags.at(k) > u'9')
+                            return fail(rec.FileFiltLine ? rec.FileFiltLine : lineNo, rec.FileFilt,
+                                        QStringLiteral("FileFilt"));
+                    dir->FAuswahlDrehen = flags.at(0) != u'0';
+                    dir->FIncludeDir = flags.at(1) != u'0';
+                    dir->FIncludeHidden = flags.at(2) != u'0';
+                    dir->FIncludeSystem = flags.at(3) != u'0';
+                    node->SetForceButtons(true);
+                }
+                last = node;
+            }
+            note.clear();
+        }
+    }
+    result.Complete = true;
+    return result;
+}
+
+void TListFile::WriteEntryLines(const TTreeNode* node, bool rootMode, QStringList& out) {
+    const TStdEntry* e = node->Entry();
+    if (!e || e->IsTemp())
+        return;
+    const QString indent(node->Level() >= 2 ? node->Level() - 1 : 0, u' ');
+    const auto put = [&](const QString& key, const QString& value) { out.append(indent + key + value); };
+
+    if (!rootMode) {
+        put(KeyKurzInfo, e->FKurzInfo);
+        put(KeyArt, QString::number(e->Art()));
+        if (e->Art() == artVerknuepftesProgramm) {
+            put(KeyName, e->FSpezString);
+        } else {
+            if (!e->FName.isEmpty())
+                put(KeyName, e->FName);
+            if (e->PathSave())
+                put(KeyPfad, e->FPath);
+            if (e->Art() == artVerzeichnis && !e->FSpezString.isEmpty())
+                put(KeyFileList, e->FSpezString);
+        }
+        if (const TDataSpezEXE* exe = e->Exe(); exe && e->IsProgram()) {
+            if (!exe->FStartPar.isEmpty())
+                put(KeyStartPar, exe->FStartPar);
+            if (!exe->FStartPfad.isEmpty())
+                put(KeyStartDir, exe->FStartPfad);
+        }
+        if (const TDataSpezDir* d = e->Dir(); d && e->Art() == artVerzeichnis) {
+            const auto flag = [](bool b) { return b ? QLatin1Char('1') : QLatin1Char('0'); };
+            put(KeyFileFilt, QString() + flag(d->FAuswahlDrehen) + flag(d->FIncludeDir) + flag(d->FIncludeHidden) +
+                                 flag(d->FIncludeSystem));
+        }
+    }
+    if (!e->FIconName.isEmpty())
+        put(KeyIconName, e->FIconName);
+    if (!e->Lines().isEmpty())
+        for (const QString& l : TextFile::SplitLines(e->NoteText()))
+            put(KeyMemo, l);
+    put(EndEntryLine, QString());
+}
+
+QStringList TListFile::WriteEntryTree(const TTreeNode* root) {
+    QStringList out;
+    WriteEntryLines(root, true, out);
+    std::vector<const TTreeNode*> pending;
+    for (int i = root->ChildCount() - 1; i >= 0; --i)
+        pending.push_back(root->Child(i));
+    while (!pending.empty()) {
+        const TTreeNode* n = pending.back();
+        pending.pop_back();
+        // Temporary nodes write nothing, and neither do their descendants.
+        if (n->Entry() && n->Entry()->IsTemp())
+            continue;
+        WriteEntryLines(n, false, out);
+        for (int i = n->ChildCount() - 1; i >= 0; --i)
+            pending.push_back(n->Child(i));
+    }
+    return out;
+}
+
+bool TListFile::SaveListFile(const TTreeNode* root, const QString& fileName, QString* error) {
+    const TStdEntry* e = root ? root->Entry() : nullptr;
+    if (e && e->Liste() && e->Liste()->FLeseFehler) {
+        if (error)
+            *error = QStringLiteral("Die Liste \"%1\" wurde nicht vollständig gelesen und wird deshalb nicht "
+                                    "gespeichert.")
+                         .arg(fileName);
+        return false;
+    }
+    return TextFile::WriteLines(fileName, WriteEntryTree(root), error);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TStdTree;
+class TTreeNode;
+class IAssociationLookup;
+
+// Outcome of reading one list file.
+struct TListReadResult {
+    TTreeNode* Root = nullptr; // the new list root; none when the file could not be read at all
+    bool Complete = false;     // read to its end
+    QString Error;             // German message naming the file (and the line)
+};
+
+// Reads list files into the tree and writes list roots back into the text format.
+class TListFile {
+public:
+    TListFile(TStdTree& tree, const IAssociationLookup& associations);
+
+    // `path` is the folder with trailing "/". The caller sorts the tree afterwards.
+    // A file that breaks off keeps the nodes read so far and is marked never to be saved.
+    TListReadResult ReadListFile(const QString& path, const QString& fileName, const QString& displayName,
+                                 bool schreiben);
+
+    static QStringList WriteEntryTree(const TTreeNode* root);
+    static void WriteEntryLines(const TTreeNode* node, bool rootMode, QStringList& out);
+    // Writes the list atomically to `fileName`; false with a German message on failure.
+    static bool SaveListFile(const TTreeNode* root, const QString& fileName, QString* error);
+
+    // The name a list file shows in the tree: without "Std-" and without extension.
+    static QString DisplayNameOf(const QString& fileName);
+
+private:
+    TStdTree& FTree;
+    const IAssociationLookup& FAssociations;
+};

@@ -1,0 +1,267 @@
+#include "entries/StdEntry.h"
+
+#include "entries/ExpandPath.h"
+#include "settings/KorSystemPar.h"
+#include "tree/NaturalCompare.h"
+#include "tree/NodeTree.h"
+
+TStdEntry::TStdEntry(TTreeNode* aNode, TkorSystemPar* aSystemPar, TUserPar* aUserPar)
+    : FNode(aNode), FSystemPar(aSystemPar), FUserPar(aUserPar) {}
+
+TStdEntry::~TStdEntry() = default;
+
+void TStdEntry::SetArt(int value) {
+    if (value == artProgramm)
+        FPathSave = !FPath.isEmpty();
+    else
+        FPathSave = value != artGruppe && value != artNotiz;
+    if (value == FArt)
+        return;
+    FArt = value;
+    switch (value) {
+    case artVerknuepftesProgramm:
+    case artProgramm:
+        FSpezDaten = std::make_unique<TDataSpezEXE>();
+        break;
+    case artVerzeichnis:
+        FSpezDaten = std::make_unique<TDataSpezDir>();
+        break;
+    case artListe:
+        FSpezDaten = std::make_unique<TDataSpezListe>();
+        break;
+    default:
+        FSpezDaten.reset();
+    }
+}
+
+QString TStdEntry::NoteText() const {
+    if (FLines.isEmpty())
+        return {};
+    return FLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+TStdEntry* TStdEntry::Clone(TTreeNode* newNode, TUserPar* currentUserPar) const {
+    newNode->SetImageIndex(FNode->ImageIndex());
+    auto copy = std::make_unique<TStdEntry>(newNode, FSystemPar, currentUserPar);
+    copy->FKurzInfo = FKurzInfo;
+    copy->FName = FName;
+    copy->FPath = FPath;
+    copy->SetArt(FArt);
+    copy->FIconName = FIconName;
+    copy->FLines = FLines;
+    copy->FSpezString = FSpezString;
+    if (const TDataSpezEXE* e = Exe(); e && copy->Exe())
+        *copy->Exe() = *e;
+    if (const TDataSpezDir* d = Dir(); d && copy->Dir())
+        *copy->Dir() = *d;
+    if (const TDataSpezListe* l = Liste(); l && copy->Liste())
+        *copy->Liste() = *l;
+    TStdEntry* raw = copy.get();
+    newNode->SetEntry(std::move(copy));
+    return raw;
+}
+
+bool TStdEntry::IsKnownKind() const {
+    switch (FArt) {
+    case 0: case 2: case 3: case 100: case 101: case 150: case 151:
+    case 200: case 201: case 202: case 203: case 240: case 255:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TStdEntry::IsProgram() const {
+    return FArt == artVerknuepftesProgramm || FArt == artProgramm;
+}
+
+bool TStdEntry::IsFile() const {
+    return FArt == artDatei || IsProgram() || FArt == artDateiImVerzeichnis;
+}
+
+bool TStdEntry::IsDir() const {
+    return FArt == artVerzeichnis || FArt == artOrdnerImVerzeichnis;
+}
+
+bool TStdEntry::IsTemp() const {
+    return FArt == artOrdnerImVerzeichnis || FArt == artDateiImVerzeichnis;
+}
+
+bool TStdEntry::HasPath() const {
+    switch (FArt) {
+    case artInternetlink: case artSpezialVerzeichnis: case artGruppe: case artNotiz: case artListe:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool TStdEntry::IsChildPosible() const {
+    return FArt == artGruppe || FArt == artListe;
+}
+
+bool TStdEntry::IsDeletePosible() const {
+    return !IsTemp() && FArt != artListe;
+}
+
+bool TStdEntry::IsFavoriteExecutable() const {
+    switch (FArt) {
+    case 0: case 2: case 3: case 100: case 101: case 150: case 151:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TStdEntry::IsFavoritePosible() const {
+    return IsKnownKind() && !IsTemp();
+}
+
+QString TStdEntry::SortPrefix() const {
+    switch (FArt) {
+    case artGruppe: case artVerzeichnis: case artOrdnerImVerzeichnis: case artListe:
+        return QStringLiteral("#");
+    default:
+        return QStringLiteral("_");
+    }
+}
+
+const QString& TStdEntry::SortKey() const {
+    // Sharing tells whether the label is still the one the key was made from.
+    if (FSortKeyArt != FArt || FSortKeySource.constData() != FKurzInfo.constData() ||
+        FSortKeySource.size() != FKurzInfo.size()) {
+        FSortKeySource = FKurzInfo;
+        FSortKeyArt = FArt;
+        FSortKey = NaturalSortKey(SortPrefix() + FKurzInfo);
+    }
+    return FSortKey;
+}
+
+QString TStdEntry::RealPath() const {
+    return ExpandPath(FPath, FSystemPar ? FSystemPar->GetKorDrive() : QString(),
+                      TkorSystemPar::GetStrMyDrive());
+}
+
+QString TStdEntry::RealPathAndName() const {
+    QString p = FPath;
+    if (!p.endsWith(u'/'))
+        p += u'/';
+    return ExpandPath(p, FSystemPar ? FSystemPar->GetKorDrive() : QString(), TkorSystemPar::GetStrMyDrive()) +
+           FName;
+}
+
+QString TStdEntry::korPath() const {
+    QStringList parts;
+    for (const TTreeNode* n = FNode; n; n = n->Parent())
+        parts.prepend(n->Text());
+    return parts.join(u'|');
+}
+
+TDataSpezListe* TStdEntry::ListData() const {
+    if (!FNode)
+        return nullptr;
+    const TStdEntry* root = FNode->TopLevelAncestor()->Entry();
+    return root ? root->Liste() : nullptr;
+}
+
+bool TStdEntry::HasWritableRights() const {
+    const TDataSpezListe* l = ListData();
+    return l && l->FSchreiben;
+}
+
+void TStdEntry::SetModification(bool value) {
+    if (TDataSpezListe* l = ListData(); l && !l->FModifiziert)
+        l->FModifiziert = value;
+}
+
+QString TStdEntry::GetDescription(int art) {
+    switch (art) {
+    case artDatei: return QStringLiteral("Sonstige Datei");
+    case artVerknuepftesProgramm: return QStringLiteral("Verknüpftes Programm");
+    case artProgramm: return QStringLiteral("Programm");
+    case artPowershell: return QStringLiteral("Powershell");
+    case artDateimanager: return QStringLiteral("Dateimanager");
+    case artInternetlink: return QStringLiteral("Internetlink");
+    case artSpezialVerzeichnis: return QStringLiteral("Spezielles Verzeichnis");
+    case artGruppe: return QStringLiteral("Gruppe");
+    case artVerzeichnis: return QStringLiteral("Verzeichnis");
+    case artOrdnerImVerzeichnis: return QStringLiteral("Ordner im Eintrag Verzeichnis");
+    case artDateiImVerzeichnis: return QStringLiteral("Datei im Eintrag Verzeichnis");
+    case artNotiz: return QStringLiteral("Notiz");
+    case artListe: return QStringLiteral("Liste");
+    default: return QStringLiteral("unbekannter Typ");
+    }
+}
+
+QString TStdEntry::GetDescription() const {
+    return GetDescription(FArt);
+}
+
+QString TStdEntry::GetTooltip() const {
+    const QString crlf = QStringLiteral("\r\n");
+    QString t = (FNode ? FNode->Text() : FKurzInfo) + QStringLiteral(" (Typ: ") + GetDescription();
+    const auto programPart = [&] {
+        t += u')' + crlf + FPath + FName;
+        if (const TDataSpezEXE* e = Exe()) {
+            if (!e->FStartPar.isEmpty())
+                t += crlf + QStringLiteral("Startparameter: ") + e->FStartPar;
+            if (!e->FStartPfad.isEmpty())
+                t += crlf + QStringLiteral("Arbeitsverzeichnis: ") + e->FStartPfad;
+        }
+    };
+    switch (FArt) {
+    case artDatei: case artPowershell: case artDateimanager:
+    case artVerzeichnis: case artOrdnerImVerzeichnis: case artDateiImVerzeichnis:
+        t += u')' + crlf + FPath + FName;
+        break;
+    case artVerknuepftesProgramm:
+        t += QStringLiteral(" mit *.") + FSpezString;
+        programPart();
+        break;
+    case artProgramm:
+        programPart();
+        break;
+    case artInternetlink:
+        t += u')' + crlf + FName;
+        if (!FPath.isEmpty())
+            t += crlf + QStringLiteral("Abfragetext: ") + FPath;
+        break;
+    default:
+        t += u')';
+    }
+    if (FNode && FNode->HasChildren()) {
+        const int n = FNode->ChildCount();
+        t += crlf + QString::number(n) + QStringLiteral(" Untereintr") +
+             (n == 1 ? QStringLiteral("ag") : QStringLiteral("äge"));
+    }
+    return t;
+}
+
+bool TStdEntry::FilterActiv() const {
+    if (FArt == artVerzeichnis) {
+        const TDataSpezDir* d = Dir();
+        return d && (d->FAuswahlDrehen || !FSpezString.isEmpty() || !d->FIncludeDir);
+    }
+    if (FArt == artOrdnerImVerzeichnis) {
+        const TTreeNode* p = FNode ? FNode->Parent() : nullptr;
+        return p && p->Entry() && p->Entry()->FilterActiv();
+    }
+    return false;
+}
+
+void TStdEntry::CloseNode() {
+    if (!FNode)
+        return;
+    TTreeNode* target = (FNode->HasChildren() && FNode->Expanded()) ? FNode : FNode->Parent();
+    if (!target)
+        return;
+    TNodeTree* tree = FNode->Tree();
+    TTreeUpdate bracket(*tree);
+    tree->SetSelected(target);
+    tree->Collapse(target, true);
+}
+
+void TStdEntry::SetSpezExePara(const QString& value) {
+    if (TDataSpezEXE* e = Exe(); e && IsProgram())
+        e->FStartPar = value;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "entries/EntryKinds.h"
+#include "entries/EntrySpez.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TTreeNode;
+class TkorSystemPar;
+class TUserPar;
+
+// One entry of the tree: what a list file stores for it, its kind with the kind-specific
+// data, its note, and the node that shows it. The node owns the entry.
+class TStdEntry {
+public:
+    TStdEntry(TTreeNode* aNode, TkorSystemPar* aSystemPar, TUserPar* aUserPar);
+    ~TStdEntry();
+    TStdEntry(const TStdEntry&) = delete;
+    TStdEntry& operator=(const TStdEntry&) = delete;
+
+    QString FKurzInfo;  // label, equal to the node text
+    QString FName;      // file name part; meaning by kind
+    QString FPath;      // folder part or other text, as stored
+    QString FIconName;  // chosen icon: file name, optionally "," and index
+    QString FSpezString; // kind 2: the extension; kind 201: the masks
+    bool FIsIconSet = false;
+    bool FIsFavorite = false;
+
+    int Art() const { return FArt; }
+    // Recomputes FPathSave; a new kind replaces the data object with a fresh one.
+    void SetArt(int value);
+    bool PathSave() const { return FPathSave; }
+
+    const QStringList& Lines() const { return FLines; }
+    void SetLines(const QStringList& lines) { FLines = lines; }
+    // The note as one text, lines ended by CR LF; empty when there are no lines.
+    QString NoteText() const;
+
+    TDataSpez* SpezDaten() const { return FSpezDaten.get(); }
+    TDataSpezEXE* Exe() const { return dynamic_cast<TDataSpezEXE*>(FSpezDaten.get()); }
+    TDataSpezDir* Dir() const { return dynamic_cast<TDataSpezDir*>(FSpezDaten.get()); }
+    TDataSpezListe* Liste() const { return dynamic_cast<TDataSpezListe*>(FSpezDaten.get()); }
+
+    TTreeNode* Node() const { return FNode; }
+    TkorSystemPar* SystemPar() const { return FSystemPar; }
+    TUserPar* UserPar() const { return FUserPar; }
+
+    // Copy bound to `newNode`, which the caller created with the same text.
+    TStdEntry* Clone(TTreeNode* newNode, TUserPar* currentUserPar) const;
+
+    // Kind predicates.
+    bool IsKnownKind() const;
+    bool IsProgram() const;
+    bool IsFile() const;
+    bool IsDir() const;
+    bool IsTemp() const;
+    bool HasPath() const;
+    bool IsChildPosible() const;
+    bool IsDeletePosible() const;
+    bool IsFavoriteExecutable() const;
+    bool IsFavoritePosible() const;
+    bool IsDragDestination() const { return !IsTemp(); }
+    bool NoteAllowed() const { return HasWritableRights() && !IsTemp(); }
+    bool ChangeIconPosible() const { return HasWritableRights() && !IsTemp(); }
+    QString SortPrefix() const;
+    // SortPrefix + label, folded for the natural order; cached until label or kind change.
+    const QString& SortKey() const;
+
+    QString RealPath() const;
+    QString RealPathAndName() const;
+    QString korPath() const;
+
+    bool HasWritableRights() const;
+    void SetModification(bool value);
+    TDataSpezListe* ListData() const;
+
+    QString GetDescription() const;
+    static QString GetDescription(int art);
+    QString GetTooltip() const;
+    bool FilterActiv() const;
+    void CloseNode();
+    void SetSpezExePara(const QString& value);
+
+private:
+    int FArt = artDatei;
+    bool FPathSave = false;
+    QStringList FLines;
+    std::unique_ptr<TDataSpez> FSpezDaten;
+    TTreeNode* FNode;
+    TkorSystemPar* FSystemPar;
+    TUserPar* FUserPar;
+
+    mutable QString FSortKey;
+    mutable QString FSortKeySource;
+    mutable int FSortKeyArt = -1;
+};

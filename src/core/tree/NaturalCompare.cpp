@@ -1,0 +1,115 @@
+#include "tree/NaturalCompare.h"
+
+#include "entries/StdEntry.h"
+#include "tree/NodeTree.h"
+
+namespace {
+
+inline char16_t At(const QString& s, qsizetype i) {
+    return i < s.size() ? s.at(i).unicode() : 0;
+}
+
+inline bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+inline char16_t Mapped(char16_t c) {
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+        return char16_t(c + 100);
+    return c;
+}
+
+// Runs without leading zero: the longer run is the larger number.
+int CompareRight(const QString& a, qsizetype i, const QString& b, qsizetype j) {
+    for (;; ++i, ++j) {
+        const bool da = IsDigit(At(a, i));
+        const bool db = IsDigit(At(b, j));
+        if (!da && !db)
+            return 0;
+        if (!da)
+            return -1;
+        if (!db)
+            return +1;
+    }
+}
+
+// Runs with a leading zero compare digit by digit.
+int CompareLeft(const QString& a, qsizetype i, const QString& b, qsizetype j) {
+    for (;; ++i, ++j) {
+        const char16_t ca = At(a, i);
+        const char16_t cb = At(b, j);
+        const bool da = IsDigit(ca);
+        const bool db = IsDigit(cb);
+        if (!da && !db)
+            return 0;
+        if (!da)
+            return -1;
+        if (!db)
+            return +1;
+        if (ca < cb)
+            return -1;
+        if (ca > cb)
+            return +1;
+    }
+}
+
+} // namespace
+
+QString NaturalSortKey(const QString& key) {
+    QString k = key.toUpper();
+    for (const QChar c : std::as_const(k)) {
+        const char16_t u = c.unicode();
+        if (u == u'Ä' || u == u'Ö' || u == u'Ü' || u == u'ß') {
+            k.replace(u'Ä', QLatin1String("AE"));
+            k.replace(u'Ö', QLatin1String("OE"));
+            k.replace(u'Ü', QLatin1String("UE"));
+            k.replace(u'ß', QLatin1String("SS"));
+            break;
+        }
+    }
+    return k;
+}
+
+int NaturalCompareFolded(const QString& a, const QString& b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    for (;;) {
+        char16_t ca = At(a, i);
+        char16_t cb = At(b, j);
+        while (ca >= 1 && ca <= 32)
+            ca = At(a, ++i);
+        while (cb >= 1 && cb <= 32)
+            cb = At(b, ++j);
+        if (IsDigit(ca) && IsDigit(cb)) {
+            const int r = (ca == u'0' || cb == u'0') ? CompareLeft(a, i, b, j) : CompareRight(a, i, b, j);
+            if (r != 0)
+                return r;
+        }
+        if (ca == 0 && cb == 0)
+            return 0;
+        const char16_t ma = Mapped(ca);
+        const char16_t mb = Mapped(cb);
+        if (ma < mb)
+            return -1;
+        if (ma > mb)
+            return +1;
+        ++i;
+        ++j;
+    }
+}
+
+int NaturalCompare(const QString& a, const QString& b) {
+    return NaturalCompareFolded(NaturalSortKey(a), NaturalSortKey(b));
+}
+
+int StdElTreeCompareItems(const TTreeNode& item1, const TTreeNode& item2) {
+    const TStdEntry* e1 = item1.Entry();
+    const TStdEntry* e2 = item2.Entry();
+    if (!e1 || !e2)
+        return 0;
+    return NaturalCompareFolded(e1->SortKey(), e2->SortKey());
+}
+
+void SortTree(TNodeTree& tree) {
+    tree.Sort([](const TTreeNode& a, const TTreeNode& b) { return StdElTreeCompareItems(a, b) < 0; });
+}

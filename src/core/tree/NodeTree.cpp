@@ -1,0 +1,271 @@
+#include "tree/NodeTree.h"
+
+#include "entries/StdEntry.h"
+
+#include <algorithm>
+
+// ---- TTreeNode ----
+
+TTreeNode::TTreeNode(TNodeTree* tree, TTreeNode* parent, const QString& text)
+    : FTree(tree), FParent(parent), FText(text), FLevel(parent ? parent->FLevel + 1 : -1) {}
+
+TTreeNode::~TTreeNode() = default;
+
+void TTreeNode::SetText(const QString& text) {
+    if (text == FText)
+        return;
+    FText = text;
+    Changed();
+}
+
+void TTreeNode::SetEntry(std::unique_ptr<TStdEntry> entry) {
+    FEntry = std::move(entry);
+}
+
+TTreeNode* TTreeNode::Parent() const {
+    return FParent ? FTree->Outer(FParent) : nullptr;
+}
+
+TTreeNode* TTreeNode::TopLevelAncestor() {
+    TTreeNode* n = this;
+    while (n->Parent())
+        n = n->Parent();
+    return n;
+}
+
+TTreeNode* TTreeNode::NextSibling() const {
+    if (!FParent || FIndex + 1 >= FParent->ChildCount())
+        return nullptr;
+    return FParent->Child(FIndex + 1);
+}
+
+bool TTreeNode::IsDescendantOf(const TTreeNode* ancestor) const {
+    for (const TTreeNode* n = Parent(); n; n = n->Parent())
+        if (n == ancestor)
+            return true;
+    return false;
+}
+
+void TTreeNode::SetImageIndex(int index) {
+    if (index != FImageIndex) {
+        FImageIndex = index;
+        Changed();
+    }
+}
+
+void TTreeNode::SetOverlayIndex(int index) {
+    if (index != FOverlayIndex) {
+        FOverlayIndex = index;
+        Changed();
+    }
+}
+
+void TTreeNode::SetHidden(bool hidden) {
+    if (hidden != FHidden) {
+        FHidden = hidden;
+        Changed();
+    }
+}
+
+void TTreeNode::SetForceButtons(bool force) {
+    if (force != FForceButtons) {
+        FForceButtons = force;
+        Changed();
+    }
+}
+
+void TTreeNode::Renumber(int from) {
+    for (int i = from; i < ChildCount(); ++i)
+        FChildren[size_t(i)]->FIndex = i;
+}
+
+void TTreeNode::Changed() {
+    FTree->NotifyChanged(this);
+}
+
+// ---- TNodeTree ----
+
+TNodeTree::TNodeTree() : FRoot(new TTreeNode(this, nullptr, QString())) {}
+
+TNodeTree::~TNodeTree() {
+    // Whoever installed hooks may already be gone; the nodes just go.
+    FDeletionHooks.clear();
+    FObservers.clear();
+    FSelected = nullptr;
+    FRoot.reset();
+}
+
+TTreeNode* TNodeTree::AddChild(TTreeNode* parent, const QString& text) {
+    return InsertChild(parent, Top(parent)->ChildCount(), text);
+}
+
+TTreeNode* TNodeTree::InsertChild(TTreeNode* parent, int index, const QString& text) {
+    TTreeNode* p = Top(parent);
+    index = std::clamp(index, 0, p->ChildCount());
+    const bool single = StructureChanging();
+    if (single)
+        Notify([&](ITreeObserver* o) { o->NodesAboutToBeInserted(parent, index, index); });
+    auto node = std::unique_ptr<TTreeNode>(new TTreeNode(this, p, text));
+    TTreeNode* raw = node.get();
+    p->FChildren.insert(p->FChildren.begin() + index, std::move(node));
+    p->Renumber(index);
+    ++FCount;
+    if (single)
+        Notify([&](ITreeObserver* o) { o->NodesInserted(parent, index, index); });
+    return raw;
+}
+
+void TNodeTree::RunDeletionHooks(TTreeNode& node) {
+    for (int i = 0; i < node.ChildCount(); ++i)
+        RunDeletionHooks(*node.Child(i));
+    if (node.Entry())
+        for (const DeletionHook& hook : FDeletionHooks)
+            hook(node);
+}
+
+void TNodeTree::ForgetSubtree(TTreeNode& node) {
+    --FCount;
+    for (int i = 0; i < node.ChildCount(); ++i)
+        ForgetSubtree(*node.Child(i));
+}
+
+void TNodeTree::Delete(TTreeNode* node) {
+    if (!node || node == FRoot.get())
+        return;
+    TTreeNode* p = node->FParent;
+    TTreeNode* parent = Outer(p);
+    const int row = node->FIndex;
+    RunDeletionHooks(*node);
+    const bool selectionGone = FSelected && (FSelected == node || FSelected->IsDescendantOf(node));
+    const bool single = StructureChanging();
+    if (single)
+        Notify([&](ITreeObserver* o) { o->NodesAboutToBeRemoved(parent, row, row); });
+    if (selectionGone)
+        FSelected = nullptr;
+    ForgetSubtree(*node);
+    p->FChildren.erase(p->FChildren.begin() + row);
+    p->Renumber(row);
+    if (single)
+        Notify([&](ITreeObserver* o) { o->NodesRemoved(parent, row, row); });
+    if (selectionGone && !FResetPending)
+        Notify([](ITreeObserver* o) { o->SelectionChanged(nullptr); });
+}
+
+void TNodeTree::DeleteChildren(TTreeNode* node) {
+    TTreeNode* p = Top(node);
+    if (!p->HasChildren())
+        return;
+    TTreeUpdate bracket(*this);
+    while (p->HasChildren())
+        Delete(p->Child(p->ChildCount() - 1));
+}
+
+void TNodeTree::Clear() {
+    DeleteChildren(nullptr);
+}
+
+void TNodeTree::SetSelected(TTreeNode* node) {
+    if (node == FSelected)
+        return;
+    FSelected = node;
+    if (!FResetPending)
+        Notify([&](ITreeObserver* o) { o->SelectionChanged(node); });
+}
+
+void TNodeTree::Expand(TTreeNode* node) {
+    SetExpanded(node, true);
+}
+
+void TNodeTree::SetExpanded(TTreeNode* node, bool expanded) {
+    if (!node || node->FExpanded == expanded)
+        return;
+    node->FExpanded = expanded;
+    if (!expanded && FSelected && FSelected->IsDescendantOf(node))
+        SetSelected(nullptr);
+    NotifyChanged(node);
+}
+
+void TNodeTree::Collapse(TTreeNode* node, bool recursive) {
+    if (!node)
+        return;
+    if (recursive)
+        for (int i = 0; i < node->ChildCount(); ++i)
+            Collapse(node->Child(i), true);
+    SetExpanded(node, false);
+}
+
+void TNodeTree::BeginUpdate() {
+    ++FUpdateCount;
+}
+
+void TNodeTree::EndUpdate() {
+    if (FUpdateCount == 0 || --FUpdateCount > 0)
+        return;
+    if (FResetPending) {
+        FResetPending = false;
+        Notify([](ITreeObserver* o) { o->TreeReset(); });
+    }
+}
+
+bool TNodeTree::StructureChanging() {
+    if (FUpdateCount == 0)
+        return true;
+    if (!FResetPending) {
+        Notify([](ITreeObserver* o) { o->TreeAboutToReset(); });
+        FResetPending = true;
+    }
+    return false;
+}
+
+void TNodeTree::NotifyChanged(TTreeNode* node) {
+    if (!FResetPending)
+        Notify([&](ITreeObserver* o) { o->NodeChanged(node); });
+}
+
+void TNodeTree::Sort(const Compare& less) {
+    const bool single = StructureChanging();
+    if (single)
+        Notify([](ITreeObserver* o) { o->LayoutAboutToChange(); });
+    const auto byNode = [&](const std::unique_ptr<TTreeNode>& a, const std::unique_ptr<TTreeNode>& b) {
+        return less(*a, *b);
+    };
+    std::vector<TTreeNode*> pending{FRoot.get()};
+    while (!pending.empty()) {
+        TTreeNode* n = pending.back();
+        pending.pop_back();
+        if (n->ChildCount() > 1) {
+            std::stable_sort(n->FChildren.begin(), n->FChildren.end(), byNode);
+            n->Renumber(0);
+        }
+        for (auto& c : n->FChildren)
+            if (c->HasChildren())
+                pending.push_back(c.get());
+    }
+    if (single)
+        Notify([](ITreeObserver* o) { o->LayoutChanged(); });
+}
+
+void TNodeTree::AddObserver(ITreeObserver* observer) {
+    FObservers.push_back(observer);
+}
+
+void TNodeTree::RemoveObserver(ITreeObserver* observer) {
+    std::erase(FObservers, observer);
+}
+
+void TNodeTree::AddDeletionHook(DeletionHook hook) {
+    FDeletionHooks.push_back(std::move(hook));
+}
+
+void TNodeTree::ForEach(const std::function<void(TTreeNode&)>& visit) const {
+    std::vector<TTreeNode*> pending;
+    for (int i = TopLevelCount() - 1; i >= 0; --i)
+        pending.push_back(TopLevel(i));
+    while (!pending.empty()) {
+        TTreeNode* n = pending.back();
+        pending.pop_back();
+        visit(*n);
+        for (int i = n->ChildCount() - 1; i >= 0; --i)
+            pending.push_back(n->Child(i));
+    }
+}
