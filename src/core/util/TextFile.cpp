@@ -50,7 +50,7 @@ bool EncodeCp1252(const QString& text, QByteArray& out, bool& hasHigh) {
 
 bool IsValidUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    const QString decoded = decoder.decode(bytes); // the conversion runs on assignment
     return !decoder.hasError();
 }
 
@@ -122,7 +122,9 @@ bool WriteLines(const QString& fileName, const QStringList& lines, QString* erro
     }
     QSaveFile file(fileName);
     const QByteArray bytes = Encode(text);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Unbuffered: a write error must reach commit(), which a failing final flush does not.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+        !file.commit()) {
         if (error)
             *error =
                 QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fileName, file.errorString());

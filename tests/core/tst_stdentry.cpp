@@ -1,0 +1,361 @@
+#include "FakePlatform.h"
+#include "TestEnv.h"
+
+#include "entries/ExpandPath.h"
+#include "entries/StdEntry.h"
+
+#include <QDir>
+#include <QtTest>
+
+class TestStdEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void pathSaveFollowsKindAndPath_data();
+    void pathSaveFollowsKindAndPath();
+    void setArtKeepsOrReplacesData();
+    void predicates_data();
+    void predicates();
+    void descriptions();
+    void tooltip_data();
+    void tooltip();
+    void expandPath_data();
+    void expandPath();
+    void realPathUsesProgramDrive();
+    void modificationIsSticky();
+    void rightsComeFromTheListRoot();
+    void korPath();
+    void filterActiv();
+    void closeNode();
+    void cloneCopiesEverything();
+};
+
+void TestStdEntry::pathSaveFollowsKindAndPath_data() {
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("pathSave");
+    QTest::newRow("program with folder") << 3 << "/usr/bin/" << true;
+    QTest::newRow("program from PATH") << 3 << "" << false;
+    QTest::newRow("group") << 200 << "/x/" << false;
+    QTest::newRow("note") << 240 << "" << false;
+    QTest::newRow("document without folder") << 0 << "" << true;
+    QTest::newRow("link without prompt") << 150 << "" << true;
+    QTest::newRow("unknown kind") << 77 << "" << true;
+}
+
+void TestStdEntry::pathSaveFollowsKindAndPath() {
+    QFETCH(int, art);
+    QFETCH(QString, path);
+    QFETCH(bool, pathSave);
+    TTreeFixture f;
+    TTreeNode* n = f.Nodes().AddChild(f.AddList("L"), "x");
+    TStdEntry* e = f.Tree.BindEntry(n, "x", 0, "", "", "", "");
+    e->FPath = path;
+    e->SetArt(art);
+    QCOMPARE(e->PathSave(), pathSave);
+}
+
+void TestStdEntry::setArtKeepsOrReplacesData() {
+    TTreeFixture f;
+    TTreeNode* n = f.Nodes().AddChild(f.AddList("L"), "prog");
+    TStdEntry* e = f.Tree.BindEntry(n, "prog", artProgramm, "", "", "Programm", "");
+    QVERIFY(e->Exe());
+    QVERIFY(!e->PathSave());
+    e->Exe()->FStartPar = "-x";
+    e->Exe()->FStartPfad = "/tmp";
+
+    // Same kind: data stay, but FPathSave is recomputed from the path filled meanwhile.
+    e->FPath = "/opt/";
+    e->SetArt(artProgramm);
+    QCOMPARE(e->Exe()->FStartPar, QString("-x"));
+    QVERIFY(e->PathSave());
+
+    e->SetArt(artDatei);
+    QVERIFY(!e->SpezDaten());
+    e->SetArt(artProgramm);
+    QVERIFY(e->Exe());
+    QVERIFY(e->Exe()->FStartPar.isEmpty());
+    QVERIFY(e->Exe()->FStartPfad.isEmpty());
+
+    e->SetArt(artVerzeichnis);
+    QVERIFY(e->Dir());
+    QCOMPARE(e->Dir()->FIncludeDir, true);
+    QCOMPARE(e->Dir()->FAuswahlDrehen || e->Dir()->FIncludeHidden || e->Dir()->FIncludeSystem, false);
+    e->SetArt(artListe);
+    QVERIFY(e->Liste());
+    QVERIFY(e->Liste()->FSchreiben);
+    QVERIFY(!e->Liste()->FModifiziert);
+    e->SetArt(artNotiz);
+    QVERIFY(!e->SpezDaten());
+}
+
+void TestStdEntry::predicates_data() {
+    QTest::addColumn<int>("art");
+    // Program, File, Dir, Temp, HasPath, ChildPosible, DeletePosible, FavExecutable, FavPosible, prefix
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("0") << 0 << "010010111" << "_";
+    QTest::newRow("2") << 2 << "110010111" << "_";
+    QTest::newRow("3") << 3 << "110010111" << "_";
+    QTest::newRow("100") << 100 << "000010111" << "_";
+    QTest::newRow("101") << 101 << "000010111" << "_";
+    QTest::newRow("150") << 150 << "000000111" << "_";
+    QTest::newRow("151") << 151 << "000000111" << "_";
+    QTest::newRow("200") << 200 << "000001101" << "#";
+    QTest::newRow("201") << 201 << "001010101" << "#";
+    QTest::newRow("202") << 202 << "001110000" << "#";
+    QTest::newRow("203") << 203 << "010110000" << "_";
+    QTest::newRow("240") << 240 << "000000101" << "_";
+    QTest::newRow("255") << 255 << "000001001" << "#";
+    QTest::newRow("other") << 42 << "000010100" << "_";
+}
+
+void TestStdEntry::predicates() {
+    QFETCH(int, art);
+    QFETCH(QString, flags);
+    QFETCH(QString, prefix);
+    TTreeFixture f;
+    TTreeNode* n = f.Nodes().AddChild(f.AddList("L"), "x");
+    TStdEntry* e = f.Tree.BindEntry(n, "x", art, "", "", "", "/p/");
+    const bool got[] = {e->IsProgram(),       e->IsFile(),          e->IsDir(),
+                        e->IsTemp(),          e->HasPath(),         e->IsChildPosible(),
+                        e->IsDeletePosible(), e->IsFavoriteExecutable(), e->IsFavoritePosible()};
+    for (int i = 0; i < 9; ++i)
+        QVERIFY2(got[i] == (flags.at(i) == u'1'), qPrintable(QString("predicate %1").arg(i)));
+    QCOMPARE(e->SortPrefix(), prefix);
+    QCOMPARE(e->IsDragDestination(), !e->IsTemp());
+    QCOMPARE(e->NoteAllowed(), !e->IsTemp());
+    const bool hasData = art == 2 || art == 3 || art == 201 || art == 255;
+    QCOMPARE(e->SpezDaten() != nullptr, hasData);
+}
+
+void TestStdEntry::descriptions() {
+    QCOMPARE(TStdEntry::GetDescription(2), QString("Verknüpftes Programm"));
+    QCOMPARE(TStdEntry::GetDescription(202), QString("Ordner im Eintrag Verzeichnis"));
+    QCOMPARE(TStdEntry::GetDescription(203), QString("Datei im Eintrag Verzeichnis"));
+    QCOMPARE(TStdEntry::GetDescription(151), QString("Spezielles Verzeichnis"));
+    QCOMPARE(TStdEntry::GetDescription(7), QString("unbekannter Typ"));
+}
+
+void TestStdEntry::tooltip_data() {
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("spez");
+    QTest::addColumn<int>("children");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("document") << 0 << "a.txt" << "$myDrive$/Daten/" << "" << 0
+                              << "X (Typ: Sonstige Datei)\r\n$myDrive$/Daten/a.txt";
+    QTest::newRow("program with data") << 3 << "gimp" << "/usr/bin/" << "" << 0
+                                       << "X (Typ: Programm)\r\n/usr/bin/gimp\r\nStartparameter: -n\r\n"
+                                          "Arbeitsverzeichnis: /tmp";
+    QTest::newRow("linked program") << 2 << "oo" << "/opt/" << "odt" << 0
+                                    << "X (Typ: Verknüpftes Programm mit *.odt)\r\n/opt/oo\r\nStartparameter: -n\r\n"
+                                       "Arbeitsverzeichnis: /tmp";
+    QTest::newRow("link with prompt") << 150 << "https://s/?q=###" << "Suchbegriff" << "" << 0
+                                      << "X (Typ: Internetlink)\r\nhttps://s/?q=###\r\nAbfragetext: Suchbegriff";
+    QTest::newRow("link without prompt") << 150 << "https://s/" << "" << "" << 0
+                                         << "X (Typ: Internetlink)\r\nhttps://s/";
+    QTest::newRow("group with one child") << 200 << "" << "" << "" << 1
+                                          << "X (Typ: Gruppe)\r\n1 Untereintrag";
+    QTest::newRow("group with two children") << 200 << "" << "" << "" << 2
+                                             << "X (Typ: Gruppe)\r\n2 Untereinträge";
+    QTest::newRow("note") << 240 << "" << "" << "" << 0 << "X (Typ: Notiz)";
+}
+
+void TestStdEntry::tooltip() {
+    QFETCH(int, art);
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QFETCH(QString, spez);
+    QFETCH(int, children);
+    QFETCH(QString, expected);
+    TTreeFixture f;
+    TTreeNode* n = f.Nodes().AddChild(f.AddList("L"), "X");
+    TStdEntry* e = f.Tree.BindEntry(n, "X", art, "", spez, name, path);
+    if (TDataSpezEXE* exe = e->Exe()) {
+        exe->FStartPar = "-n";
+        exe->FStartPfad = "/tmp";
+    }
+    for (int i = 0; i < children; ++i)
+        f.Tree.BindEntry(f.Nodes().AddChild(n, QString::number(i)), QString::number(i), 240, "", "", "", "");
+    QCOMPARE(e->GetTooltip(), expected);
+}
+
+void TestStdEntry::expandPath_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<QString>("placeholder");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("variable") << "%KOR_T1%/x" << "" << "" << "/tmp/k1/x";
+    QTest::newRow("unknown variable stays") << "%KOR_NOPE%/x" << "" << "" << "%KOR_NOPE%/x";
+    QTest::newRow("unknown then known") << "%KOR_NOPE%%KOR_T1%" << "" << "" << "%KOR_NOPE%/tmp/k1";
+    QTest::newRow("lone percent") << "50%" << "" << "" << "50%";
+    QTest::newRow("trimmed") << " \t%KOR_T1%/a \r\n" << "" << "" << "/tmp/k1/a";
+    QTest::newRow("drive token") << "$myDrive$/Daten" << "/media/u/STICK" << "$myDrive$" << "/media/u/STICK/Daten";
+    QTest::newRow("drive token twice") << "$myDrive$:$myDrive$" << "/m" << "$myDrive$" << "/m:/m";
+    QTest::newRow("token is case-sensitive") << "$MYDRIVE$/a" << "/m" << "$myDrive$" << "$MYDRIVE$/a";
+    QTest::newRow("no placeholder given") << "$myDrive$/a" << "/m" << "" << "$myDrive$/a";
+    QTest::newRow("root mount") << "$myDrive$/Daten" << "" << "$myDrive$" << "/Daten";
+    const QString longValue(1100, u'a');
+    QTest::newRow("too long stays unexpanded") << " %KOR_LONG% " << "" << "" << " %KOR_LONG% ";
+}
+
+void TestStdEntry::expandPath() {
+    QFETCH(QString, path);
+    QFETCH(QString, drive);
+    QFETCH(QString, placeholder);
+    QFETCH(QString, expected);
+    qputenv("KOR_T1", "/tmp/k1");
+    qputenv("KOR_LONG", QByteArray(1100, 'a'));
+    qunsetenv("KOR_NOPE");
+    QCOMPARE(ExpandPath(path, drive, placeholder), expected);
+}
+
+void TestStdEntry::realPathUsesProgramDrive() {
+    TTestEnv env;
+    env.WriteFile("Daten/a.txt", "x");
+    TTreeFixture f;
+    f.SystemPar.SetKorDrive(env.Path());
+    TTreeNode* n = f.Nodes().AddChild(f.AddList("L"), "a");
+    TStdEntry* e = f.Tree.BindEntry(n, "a", 0, "", "", "a.txt", "$myDrive$/Daten");
+    QCOMPARE(e->RealPath(), env.Path() + "/Daten");
+    QCOMPARE(e->RealPathAndName(), env.Path() + "/Daten/a.txt");
+    QVERIFY(FileExistsExpanded(e->RealPathAndName(), "", ""));
+    QVERIFY(DirectoryExistsExpanded("$myDrive$/Daten", env.Path(), "$myDrive$"));
+    QVERIFY(!FileExistsExpanded("$myDrive$/Daten", env.Path(), "$myDrive$"));
+
+    qputenv("TEMP", QFile::encodeName(env.Path()));
+    e->FPath = "%TEMP%/Daten/";
+    QCOMPARE(e->RealPathAndName(), env.Path() + "/Daten/a.txt");
+}
+
+void TestStdEntry::modificationIsSticky() {
+    TTreeFixture f;
+    TTreeNode* root = f.AddList("L");
+    TTreeNode* n = f.Nodes().AddChild(root, "a");
+    TStdEntry* e = f.Tree.BindEntry(n, "a", 240, "", "", "", "");
+    QVERIFY(!root->Entry()->Liste()->FModifiziert);
+    e->SetModification(false);
+    QVERIFY(!root->Entry()->Liste()->FModifiziert);
+    e->SetModification(true);
+    e->SetModification(false);
+    QVERIFY(root->Entry()->Liste()->FModifiziert);
+}
+
+void TestStdEntry::rightsComeFromTheListRoot() {
+    TTreeFixture f;
+    TTreeNode* ro = f.AddList("Lesen", false);
+    TTreeNode* g = f.Nodes().AddChild(ro, "G");
+    f.Tree.BindEntry(g, "G", 200, "", "", "", "");
+    TTreeNode* n = f.Nodes().AddChild(g, "N");
+    TStdEntry* e = f.Tree.BindEntry(n, "N", 240, "", "", "", "");
+    QVERIFY(!e->HasWritableRights());
+    QVERIFY(!e->NoteAllowed());
+    QVERIFY(!e->ChangeIconPosible());
+    ro->Entry()->Liste()->FSchreiben = true;
+    QVERIFY(e->HasWritableRights());
+}
+
+void TestStdEntry::korPath() {
+    TTreeFixture f;
+    TTreeNode* root = f.AddList("Projekte");
+    TTreeNode* g = f.Nodes().AddChild(root, "Kunden");
+    f.Tree.BindEntry(g, "Kunden", 200, "", "", "", "");
+    TTreeNode* d = f.Nodes().AddChild(g, "Angebot.docx");
+    TStdEntry* e = f.Tree.BindEntry(d, "Angebot.docx", 0, "", "", "Angebot.docx", "/x/");
+    QCOMPARE(e->korPath(), QString("Projekte|Kunden|Angebot.docx"));
+    QCOMPARE(root->Entry()->korPath(), QString("Projekte"));
+}
+
+void TestStdEntry::filterActiv() {
+    TTreeFixture f;
+    TTreeNode* root = f.AddList("L");
+    TTreeNode* d = f.Nodes().AddChild(root, "D");
+    TStdEntry* dir = f.Tree.BindEntry(d, "D", 201, "", "", "", "/tmp");
+    TTreeNode* sub = f.Nodes().AddChild(d, "S");
+    TStdEntry* folder = f.Tree.BindEntry(sub, "S", 202, "", "", "", "/tmp/S");
+    QVERIFY(!dir->FilterActiv());
+    QVERIFY(!folder->FilterActiv());
+    dir->FSpezString = "*.txt";
+    QVERIFY(dir->FilterActiv());
+    QVERIFY(folder->FilterActiv());
+    dir->FSpezString.clear();
+    dir->Dir()->FIncludeDir = false;
+    QVERIFY(dir->FilterActiv());
+    dir->Dir()->FIncludeDir = true;
+    dir->Dir()->FAuswahlDrehen = true;
+    QVERIFY(dir->FilterActiv());
+    dir->Dir()->FAuswahlDrehen = false;
+    dir->Dir()->FIncludeHidden = true;
+    QVERIFY(!dir->FilterActiv());
+}
+
+void TestStdEntry::closeNode() {
+    TTreeFixture f;
+    TTreeNode* root = f.AddList("L");
+    TTreeNode* g = f.Nodes().AddChild(root, "G");
+    f.Tree.BindEntry(g, "G", 200, "", "", "", "");
+    TTreeNode* h = f.Nodes().AddChild(g, "H");
+    f.Tree.BindEntry(h, "H", 200, "", "", "", "");
+    TTreeNode* n = f.Nodes().AddChild(h, "N");
+    TStdEntry* note = f.Tree.BindEntry(n, "N", 240, "", "", "", "");
+    f.Nodes().Expand(root);
+    f.Nodes().Expand(g);
+    f.Nodes().Expand(h);
+
+    // A leaf closes its parent's branch.
+    note->CloseNode();
+    QCOMPARE(f.Nodes().Selected(), h);
+    QVERIFY(!h->Expanded());
+    QVERIFY(g->Expanded());
+
+    // An expanded node with children closes itself with all descendants.
+    f.Nodes().Expand(h);
+    g->Entry()->CloseNode();
+    QCOMPARE(f.Nodes().Selected(), g);
+    QVERIFY(!g->Expanded());
+    QVERIFY(!h->Expanded());
+
+    // A collapsed group closes its parent; a list root without parent does nothing.
+    g->Entry()->CloseNode();
+    QCOMPARE(f.Nodes().Selected(), root);
+    f.Nodes().SetSelected(nullptr);
+    root->Entry()->CloseNode();
+    QCOMPARE(f.Nodes().Selected(), nullptr);
+}
+
+void TestStdEntry::cloneCopiesEverything() {
+    TTreeFixture f;
+    TTreeNode* root = f.AddList("L");
+    TTreeNode* n = f.Nodes().AddChild(root, "P");
+    n->SetImageIndex(7);
+    TStdEntry* e = f.Tree.BindEntry(n, "P", 3, "icon.png,2", "", "prog", "/opt/");
+    e->Exe()->FStartPar = "-a";
+    e->Exe()->FStartPfad = "/w";
+    e->SetLines({"a", "b"});
+    e->FIsIconSet = true;
+    e->FIsFavorite = true;
+    TTreeNode* copyNode = f.Nodes().AddChild(root, "P");
+    TUserPar other;
+    TStdEntry* c = e->Clone(copyNode, &other);
+    QCOMPARE(copyNode->Entry(), c);
+    QCOMPARE(c->Node(), copyNode);
+    QCOMPARE(copyNode->ImageIndex(), n->ImageIndex());
+    QCOMPARE(c->UserPar(), &other);
+    QCOMPARE(c->FName, QString("prog"));
+    QCOMPARE(c->FPath, QString("/opt/"));
+    QCOMPARE(c->Art(), 3);
+    QVERIFY(c->PathSave());
+    QCOMPARE(c->FIconName, QString("icon.png,2"));
+    QCOMPARE(c->Lines(), QStringList({"a", "b"}));
+    QCOMPARE(c->Exe()->FStartPar, QString("-a"));
+    QCOMPARE(c->Exe()->FStartPfad, QString("/w"));
+    QVERIFY(!c->FIsIconSet);
+    QVERIFY(!c->FIsFavorite);
+    // The copy has its own data object.
+    c->Exe()->FStartPar = "-b";
+    QCOMPARE(e->Exe()->FStartPar, QString("-a"));
+}
+
+QTEST_GUILESS_MAIN(TestStdEntry)
+#include "tst_stdentry.moc"
