@@ -125,7 +125,8 @@ int RunKorctl(const QStringList& args, QTextStream& out, QTextStream& err) {
             return ExitUsage;
         return command == QLatin1String("show") ? Show(args.at(1), out, err) : Check(args.at(1), err);
     }
-    if (command == QLatin1String("rewrite") && (args.size() == 2 || (args.size() == 4 && args.at(2) == "-o"))) {
+    if (command == QLatin1String("rewrite") &&
+        (args.size() == 2 || (args.size() == 4 && args.at(2) == "-o"))) {
         if (!CheckReadable(args.at(1), err))
             return ExitUsage;
         return Rewrite(args.at(1), args.size() == 4 ? args.at(3) : args.at(1), err);

@@ -171,27 +171,53 @@ void TestListFile::roundTripIsByteExact() {
 void TestListFile::writerLayout_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("document at level 1") << "doc" << QStringList{
-        "*EndEntry-----------------------", "KurzInfo=a.txt", "Art     =0", "Name    =a.txt",
-        "Pfad    =/d/", "*EndEntry-----------------------"};
-    QTest::newRow("document in group") << "docInGroup" << QStringList{
-        "*EndEntry-----------------------", "KurzInfo=G", "Art     =200", "*EndEntry-----------------------",
-        " KurzInfo=a.txt", " Art     =0", " Name    =a.txt", " Pfad    =/d/", " *EndEntry-----------------------"};
-    QTest::newRow("new directory entry") << "dir" << QStringList{
-        "*EndEntry-----------------------", "KurzInfo=d", "Art     =201", "Pfad    =/d",
-        "FileFilt=0100", "*EndEntry-----------------------"};
-    QTest::newRow("program from PATH without folder") << "pathProgram" << QStringList{
-        "*EndEntry-----------------------", "KurzInfo=p", "Art     =3", "Name    =kor-nirgends",
-        "*EndEntry-----------------------"};
-    QTest::newRow("linked program stores the extension only") << "linked" << QStringList{
-        "*EndEntry-----------------------", "KurzInfo=l", "Art     =2", "Name    =pdf", "StartPar=--x",
-        "*EndEntry-----------------------"};
-    QTest::newRow("content of a directory entry is not stored") << "temp" << QStringList{
-        "*EndEntry-----------------------", "KurzInfo=d", "Art     =201", "Pfad    =/d",
-        "FileFilt=0100", "*EndEntry-----------------------"};
-    QTest::newRow("note lines split at every line end") << "note" << QStringList{
-        "*EndEntry-----------------------", "KurzInfo=n", "Art     =240", "Memo    =a", "Memo    =b",
-        "Memo    =", "Memo    =c", "*EndEntry-----------------------"};
+    QTest::newRow("document at level 1") << "doc" << QStringList{"*EndEntry-----------------------",
+                                                                 "KurzInfo=a.txt",
+                                                                 "Art     =0",
+                                                                 "Name    =a.txt",
+                                                                 "Pfad    =/d/",
+                                                                 "*EndEntry-----------------------"};
+    QTest::newRow("document in group") << "docInGroup"
+                                       << QStringList{"*EndEntry-----------------------",
+                                                      "KurzInfo=G",
+                                                      "Art     =200",
+                                                      "*EndEntry-----------------------",
+                                                      " KurzInfo=a.txt",
+                                                      " Art     =0",
+                                                      " Name    =a.txt",
+                                                      " Pfad    =/d/",
+                                                      " *EndEntry-----------------------"};
+    QTest::newRow("new directory entry") << "dir" << QStringList{"*EndEntry-----------------------",
+                                                                 "KurzInfo=d",
+                                                                 "Art     =201",
+                                                                 "Pfad    =/d",
+                                                                 "FileFilt=0100",
+                                                                 "*EndEntry-----------------------"};
+    QTest::newRow("program from PATH without folder")
+        << "pathProgram"
+        << QStringList{"*EndEntry-----------------------", "KurzInfo=p", "Art     =3",
+                       "Name    =kor-nirgends", "*EndEntry-----------------------"};
+    QTest::newRow("linked program stores the extension only")
+        << "linked"
+        << QStringList{
+               "*EndEntry-----------------------", "KurzInfo=l", "Art     =2", "Name    =pdf", "StartPar=--x",
+               "*EndEntry-----------------------"};
+    QTest::newRow("content of a directory entry is not stored")
+        << "temp" << QStringList{"*EndEntry-----------------------",
+                                 "KurzInfo=d",
+                                 "Art     =201",
+                                 "Pfad    =/d",
+                                 "FileFilt=0100",
+                                 "*EndEntry-----------------------"};
+    QTest::newRow("note lines split at every line end") << "note"
+                                                        << QStringList{"*EndEntry-----------------------",
+                                                                       "KurzInfo=n",
+                                                                       "Art     =240",
+                                                                       "Memo    =a",
+                                                                       "Memo    =b",
+                                                                       "Memo    =",
+                                                                       "Memo    =c",
+                                                                       "*EndEntry-----------------------"};
 }
 
 void TestListFile::writerLayout() {
@@ -231,23 +257,34 @@ void TestListFile::placement_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("dump");
     const QString e = "*EndEntry";
-    QTest::newRow("flat") << QStringList{"KurzInfo=a", e, "KurzInfo=b", e} << "Test (255)\n  a (0)\n  b (0)\n";
-    QTest::newRow("child and back") << QStringList{"KurzInfo=g", "Art     =200", e, " KurzInfo=c", " " + e,
-                                                   "KurzInfo=b", e}
+    QTest::newRow("flat") << QStringList{"KurzInfo=a", e, "KurzInfo=b", e}
+                          << "Test (255)\n  a (0)\n  b (0)\n";
+    QTest::newRow("child and back") << QStringList{"KurzInfo=g", "Art     =200", e, " KurzInfo=c",
+                                                   " " + e,      "KurzInfo=b",   e}
                                     << "Test (255)\n  g (200)\n    c (0)\n  b (0)\n";
     QTest::newRow("three levels deeper is one level deeper")
         << QStringList{"KurzInfo=g", "Art     =200", e, "    KurzInfo=c", e}
         << "Test (255)\n  g (200)\n    c (0)\n";
     QTest::newRow("deep then up two levels")
-        << QStringList{"KurzInfo=g", "Art     =200", e, " KurzInfo=h", " Art     =200", e, "  KurzInfo=x", e,
-                       " KurzInfo=y", e, "KurzInfo=z", e}
+        << QStringList{"KurzInfo=g",
+                       "Art     =200",
+                       e,
+                       " KurzInfo=h",
+                       " Art     =200",
+                       e,
+                       "  KurzInfo=x",
+                       e,
+                       " KurzInfo=y",
+                       e,
+                       "KurzInfo=z",
+                       e}
         << "Test (255)\n  g (200)\n    h (200)\n      x (0)\n    y (0)\n  z (0)\n";
     QTest::newRow("sibling at same indentation")
         << QStringList{"KurzInfo=g", "Art     =200", e, " KurzInfo=a", e, " KurzInfo=b", e}
         << "Test (255)\n  g (200)\n    a (0)\n    b (0)\n";
     QTest::newRow("first record indented") << QStringList{"   KurzInfo=a", e} << "Test (255)\n  a (0)\n";
-    QTest::newRow("unfinished record creates nothing") << QStringList{"KurzInfo=a", e, "KurzInfo=b", "Art     =0"}
-                                                       << "Test (255)\n  a (0)\n";
+    QTest::newRow("unfinished record creates nothing")
+        << QStringList{"KurzInfo=a", e, "KurzInfo=b", "Art     =0"} << "Test (255)\n  a (0)\n";
 }
 
 void TestListFile::placement() {
@@ -295,9 +332,9 @@ void TestListFile::readerDetails() {
 void TestListFile::linkedProgramResolvedAtLoad() {
     TListFixture f;
     f.Associations.Table.insert("pdf", {"/usr/bin/okular", "--unique"});
-    const TListReadResult r = f.Read(Crlf({"*EndEntry", "KurzInfo=PDF", "Art     =2", "Name    =pdf",
-                                           "StartPar=alt", "StartDir=/w", "*EndEntry", "KurzInfo=Nichts",
-                                           "Art     =2", "Name    =xyz", "*EndEntry"}));
+    const TListReadResult r =
+        f.Read(Crlf({"*EndEntry", "KurzInfo=PDF", "Art     =2", "Name    =pdf", "StartPar=alt", "StartDir=/w",
+                     "*EndEntry", "KurzInfo=Nichts", "Art     =2", "Name    =xyz", "*EndEntry"}));
     QVERIFY(r.Complete);
     const TStdEntry* pdf = r.Root->Child(0)->Entry();
     QCOMPARE(pdf->FSpezString, QString("pdf"));
@@ -314,11 +351,16 @@ void TestListFile::linkedProgramResolvedAtLoad() {
 void TestListFile::directoryFlags_data() {
     QTest::addColumn<QString>("filt");
     QTest::addColumn<QString>("flags");
-    QTest::newRow("missing") << "" << "0000";
-    QTest::newRow("written") << "0100" << "0100";
-    QTest::newRow("short") << "1" << "1000";
-    QTest::newRow("any digit is true") << "9050" << "1010";
-    QTest::newRow("extra characters ignored") << "1111xyz" << "1111";
+    QTest::newRow("missing") << ""
+                             << "0000";
+    QTest::newRow("written") << "0100"
+                             << "0100";
+    QTest::newRow("short") << "1"
+                           << "1000";
+    QTest::newRow("any digit is true") << "9050"
+                                       << "1010";
+    QTest::newRow("extra characters ignored") << "1111xyz"
+                                              << "1111";
 }
 
 void TestListFile::directoryFlags() {
@@ -345,9 +387,14 @@ void TestListFile::directoryFlags() {
 void TestListFile::encodingsRead_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("label");
-    QTest::newRow("windows-1252") << QByteArray("KurzInfo=Gr\xf6\xdf" "e \x80\r\n*EndEntry\r\n") << "Größe €";
-    QTest::newRow("utf-8 without BOM") << QByteArray("KurzInfo=Gr\xc3\xb6\xc3\x9f" "e\r\n*EndEntry\r\n") << "Größe";
-    QTest::newRow("utf-8 with BOM") << QByteArray("\xef\xbb\xbfKurzInfo=\xe6\x97\xa5\r\n*EndEntry\r\n") << "日";
+    QTest::newRow("windows-1252") << QByteArray("KurzInfo=Gr\xf6\xdf"
+                                                "e \x80\r\n*EndEntry\r\n")
+                                  << "Größe €";
+    QTest::newRow("utf-8 without BOM") << QByteArray("KurzInfo=Gr\xc3\xb6\xc3\x9f"
+                                                     "e\r\n*EndEntry\r\n")
+                                       << "Größe";
+    QTest::newRow("utf-8 with BOM") << QByteArray("\xef\xbb\xbfKurzInfo=\xe6\x97\xa5\r\n*EndEntry\r\n")
+                                    << "日";
     QTest::newRow("LF only") << QByteArray("KurzInfo=a\n*EndEntry\n") << "a";
     QTest::newRow("CR only") << QByteArray("KurzInfo=a\r*EndEntry\r") << "a";
     QString text = "KurzInfo=Ä日\r\n*EndEntry\r\n";
@@ -376,8 +423,11 @@ void TestListFile::encodingsWritten_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QByteArray>("labelLine");
     QTest::newRow("ASCII stays single-byte") << "abc" << QByteArray("KurzInfo=abc");
-    QTest::newRow("Windows-1252 when it fits") << "Größe €" << QByteArray("KurzInfo=Gr\xf6\xdf" "e \x80");
-    QTest::newRow("UTF-8 with BOM otherwise") << "日本" << QByteArray("\xef\xbb\xbfKurzInfo=\xe6\x97\xa5\xe6\x9c\xac");
+    QTest::newRow("Windows-1252 when it fits") << "Größe €"
+                                               << QByteArray("KurzInfo=Gr\xf6\xdf"
+                                                             "e \x80");
+    QTest::newRow("UTF-8 with BOM otherwise")
+        << "日本" << QByteArray("\xef\xbb\xbfKurzInfo=\xe6\x97\xa5\xe6\x9c\xac");
     // These Windows-1252 bytes would read back as UTF-8 "ä".
     QTest::newRow("never ambiguous") << "Ã¤" << QByteArray("\xef\xbb\xbfKurzInfo=\xc3\x83\xc2\xa4");
 }
@@ -407,15 +457,15 @@ void TestListFile::brokenFileKeepsWhatWasRead_data() {
     QTest::addColumn<int>("children");
     QTest::addColumn<QString>("errorPart");
     const QString e = "*EndEntry";
-    QTest::newRow("Art not a number") << QStringList{"KurzInfo=a", e, "KurzInfo=b", "Art     =zwei", e,
-                                                     "KurzInfo=c", e}
-                                      << 1 << "Zeile 4 gelesen werden: \"zwei\" ist kein gültiger Wert für \"Art\"";
+    QTest::newRow("Art not a number")
+        << QStringList{"KurzInfo=a", e, "KurzInfo=b", "Art     =zwei", e, "KurzInfo=c", e} << 1
+        << "Zeile 4 gelesen werden: \"zwei\" ist kein gültiger Wert für \"Art\"";
     QTest::newRow("Art out of range") << QStringList{"KurzInfo=a", "Art     =256", e} << 0 << "Zeile 2";
     QTest::newRow("Art 255 below the root") << QStringList{"KurzInfo=a", "Art     =255", e} << 0 << "Zeile 2";
     QTest::newRow("Art with trailing blank") << QStringList{"KurzInfo=a", "Art     =3 ", e} << 0 << "Zeile 2";
-    QTest::newRow("FileFilt not a digit") << QStringList{"KurzInfo=a", e, "KurzInfo=d", "Art     =201",
-                                                         "FileFilt=01x0", e, "KurzInfo=z", e}
-                                          << 2 << "Zeile 5 gelesen werden: \"01x0\" ist kein gültiger Wert für \"FileFilt\"";
+    QTest::newRow("FileFilt not a digit")
+        << QStringList{"KurzInfo=a", e, "KurzInfo=d", "Art     =201", "FileFilt=01x0", e, "KurzInfo=z", e}
+        << 2 << "Zeile 5 gelesen werden: \"01x0\" ist kein gültiger Wert für \"FileFilt\"";
 }
 
 void TestListFile::brokenFileKeepsWhatWasRead() {
@@ -485,10 +535,14 @@ void TestListFile::failedSaveKeepsOldFile() {
 void TestListFile::displayName_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("name");
-    QTest::newRow("shared") << "/x/Std-Projekte.Liste" << "Projekte";
-    QTest::newRow("own") << "/x/anna.Liste" << "anna";
-    QTest::newRow("dots") << "Std-a.b.Liste" << "a.b";
-    QTest::newRow("Std only at the start") << "Mein-Std-x.Liste" << "Mein-Std-x";
+    QTest::newRow("shared") << "/x/Std-Projekte.Liste"
+                            << "Projekte";
+    QTest::newRow("own") << "/x/anna.Liste"
+                         << "anna";
+    QTest::newRow("dots") << "Std-a.b.Liste"
+                          << "a.b";
+    QTest::newRow("Std only at the start") << "Mein-Std-x.Liste"
+                                           << "Mein-Std-x";
 }
 
 void TestListFile::displayName() {

@@ -93,20 +93,34 @@ void TestStdEntry::predicates_data() {
     // Program, File, Dir, Temp, HasPath, ChildPosible, DeletePosible, FavExecutable, FavPosible, prefix
     QTest::addColumn<QString>("flags");
     QTest::addColumn<QString>("prefix");
-    QTest::newRow("0") << 0 << "010010111" << "_";
-    QTest::newRow("2") << 2 << "110010111" << "_";
-    QTest::newRow("3") << 3 << "110010111" << "_";
-    QTest::newRow("100") << 100 << "000010111" << "_";
-    QTest::newRow("101") << 101 << "000010111" << "_";
-    QTest::newRow("150") << 150 << "000000111" << "_";
-    QTest::newRow("151") << 151 << "000000111" << "_";
-    QTest::newRow("200") << 200 << "000001101" << "#";
-    QTest::newRow("201") << 201 << "001010101" << "#";
-    QTest::newRow("202") << 202 << "001110000" << "#";
-    QTest::newRow("203") << 203 << "010110000" << "_";
-    QTest::newRow("240") << 240 << "000000101" << "_";
-    QTest::newRow("255") << 255 << "000001001" << "#";
-    QTest::newRow("other") << 42 << "000010100" << "_";
+    QTest::newRow("0") << 0 << "010010111"
+                       << "_";
+    QTest::newRow("2") << 2 << "110010111"
+                       << "_";
+    QTest::newRow("3") << 3 << "110010111"
+                       << "_";
+    QTest::newRow("100") << 100 << "000010111"
+                         << "_";
+    QTest::newRow("101") << 101 << "000010111"
+                         << "_";
+    QTest::newRow("150") << 150 << "000000111"
+                         << "_";
+    QTest::newRow("151") << 151 << "000000111"
+                         << "_";
+    QTest::newRow("200") << 200 << "000001101"
+                         << "#";
+    QTest::newRow("201") << 201 << "001010101"
+                         << "#";
+    QTest::newRow("202") << 202 << "001110000"
+                         << "#";
+    QTest::newRow("203") << 203 << "010110000"
+                         << "_";
+    QTest::newRow("240") << 240 << "000000101"
+                         << "_";
+    QTest::newRow("255") << 255 << "000001001"
+                         << "#";
+    QTest::newRow("other") << 42 << "000010100"
+                           << "_";
 }
 
 void TestStdEntry::predicates() {
@@ -116,9 +130,10 @@ void TestStdEntry::predicates() {
     TTreeFixture f;
     TTreeNode* n = f.Nodes().AddChild(f.AddList("L"), "x");
     TStdEntry* e = f.Tree.BindEntry(n, "x", art, "", "", "", "/p/");
-    const bool got[] = {e->IsProgram(),       e->IsFile(),          e->IsDir(),
-                        e->IsTemp(),          e->HasPath(),         e->IsChildPosible(),
-                        e->IsDeletePosible(), e->IsFavoriteExecutable(), e->IsFavoritePosible()};
+    const bool got[] = {
+        e->IsProgram(),        e->IsFile(),         e->IsDir(),           e->IsTemp(),
+        e->HasPath(),          e->IsChildPosible(), e->IsDeletePosible(), e->IsFavoriteExecutable(),
+        e->IsFavoritePosible()};
     for (int i = 0; i < 9; ++i)
         QVERIFY2(got[i] == (flags.at(i) == u'1'), qPrintable(QString("predicate %1").arg(i)));
     QCOMPARE(e->SortPrefix(), prefix);
@@ -143,23 +158,36 @@ void TestStdEntry::tooltip_data() {
     QTest::addColumn<QString>("spez");
     QTest::addColumn<int>("children");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("document") << 0 << "a.txt" << "$myDrive$/Daten/" << "" << 0
-                              << "X (Typ: Sonstige Datei)\r\n$myDrive$/Daten/a.txt";
-    QTest::newRow("program with data") << 3 << "gimp" << "/usr/bin/" << "" << 0
+    QTest::newRow("document") << 0 << "a.txt"
+                              << "$myDrive$/Daten/"
+                              << "" << 0 << "X (Typ: Sonstige Datei)\r\n$myDrive$/Daten/a.txt";
+    QTest::newRow("program with data") << 3 << "gimp"
+                                       << "/usr/bin/"
+                                       << "" << 0
                                        << "X (Typ: Programm)\r\n/usr/bin/gimp\r\nStartparameter: -n\r\n"
                                           "Arbeitsverzeichnis: /tmp";
-    QTest::newRow("linked program") << 2 << "oo" << "/opt/" << "odt" << 0
-                                    << "X (Typ: Verknüpftes Programm mit *.odt)\r\n/opt/oo\r\nStartparameter: -n\r\n"
-                                       "Arbeitsverzeichnis: /tmp";
-    QTest::newRow("link with prompt") << 150 << "https://s/?q=###" << "Suchbegriff" << "" << 0
-                                      << "X (Typ: Internetlink)\r\nhttps://s/?q=###\r\nAbfragetext: Suchbegriff";
-    QTest::newRow("link without prompt") << 150 << "https://s/" << "" << "" << 0
-                                         << "X (Typ: Internetlink)\r\nhttps://s/";
-    QTest::newRow("group with one child") << 200 << "" << "" << "" << 1
-                                          << "X (Typ: Gruppe)\r\n1 Untereintrag";
-    QTest::newRow("group with two children") << 200 << "" << "" << "" << 2
-                                             << "X (Typ: Gruppe)\r\n2 Untereinträge";
-    QTest::newRow("note") << 240 << "" << "" << "" << 0 << "X (Typ: Notiz)";
+    QTest::newRow("linked program")
+        << 2 << "oo"
+        << "/opt/"
+        << "odt" << 0
+        << "X (Typ: Verknüpftes Programm mit *.odt)\r\n/opt/oo\r\nStartparameter: -n\r\n"
+           "Arbeitsverzeichnis: /tmp";
+    QTest::newRow("link with prompt")
+        << 150 << "https://s/?q=###"
+        << "Suchbegriff"
+        << "" << 0 << "X (Typ: Internetlink)\r\nhttps://s/?q=###\r\nAbfragetext: Suchbegriff";
+    QTest::newRow("link without prompt") << 150 << "https://s/"
+                                         << ""
+                                         << "" << 0 << "X (Typ: Internetlink)\r\nhttps://s/";
+    QTest::newRow("group with one child") << 200 << ""
+                                          << ""
+                                          << "" << 1 << "X (Typ: Gruppe)\r\n1 Untereintrag";
+    QTest::newRow("group with two children") << 200 << ""
+                                             << ""
+                                             << "" << 2 << "X (Typ: Gruppe)\r\n2 Untereinträge";
+    QTest::newRow("note") << 240 << ""
+                          << ""
+                          << "" << 0 << "X (Typ: Notiz)";
 }
 
 void TestStdEntry::tooltip() {
@@ -186,18 +214,51 @@ void TestStdEntry::expandPath_data() {
     QTest::addColumn<QString>("drive");
     QTest::addColumn<QString>("placeholder");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("variable") << "%KOR_T1%/x" << "" << "" << "/tmp/k1/x";
-    QTest::newRow("unknown variable stays") << "%KOR_NOPE%/x" << "" << "" << "%KOR_NOPE%/x";
-    QTest::newRow("unknown then known") << "%KOR_NOPE%%KOR_T1%" << "" << "" << "%KOR_NOPE%/tmp/k1";
-    QTest::newRow("lone percent") << "50%" << "" << "" << "50%";
-    QTest::newRow("trimmed") << " \t%KOR_T1%/a \r\n" << "" << "" << "/tmp/k1/a";
-    QTest::newRow("drive token") << "$myDrive$/Daten" << "/media/u/STICK" << "$myDrive$" << "/media/u/STICK/Daten";
-    QTest::newRow("drive token twice") << "$myDrive$:$myDrive$" << "/m" << "$myDrive$" << "/m:/m";
-    QTest::newRow("token is case-sensitive") << "$MYDRIVE$/a" << "/m" << "$myDrive$" << "$MYDRIVE$/a";
-    QTest::newRow("no placeholder given") << "$myDrive$/a" << "/m" << "" << "$myDrive$/a";
-    QTest::newRow("root mount") << "$myDrive$/Daten" << "" << "$myDrive$" << "/Daten";
+    QTest::newRow("variable") << "%KOR_T1%/x"
+                              << ""
+                              << ""
+                              << "/tmp/k1/x";
+    QTest::newRow("unknown variable stays") << "%KOR_NOPE%/x"
+                                            << ""
+                                            << ""
+                                            << "%KOR_NOPE%/x";
+    QTest::newRow("unknown then known") << "%KOR_NOPE%%KOR_T1%"
+                                        << ""
+                                        << ""
+                                        << "%KOR_NOPE%/tmp/k1";
+    QTest::newRow("lone percent") << "50%"
+                                  << ""
+                                  << ""
+                                  << "50%";
+    QTest::newRow("trimmed") << " \t%KOR_T1%/a \r\n"
+                             << ""
+                             << ""
+                             << "/tmp/k1/a";
+    QTest::newRow("drive token") << "$myDrive$/Daten"
+                                 << "/media/u/STICK"
+                                 << "$myDrive$"
+                                 << "/media/u/STICK/Daten";
+    QTest::newRow("drive token twice") << "$myDrive$:$myDrive$"
+                                       << "/m"
+                                       << "$myDrive$"
+                                       << "/m:/m";
+    QTest::newRow("token is case-sensitive") << "$MYDRIVE$/a"
+                                             << "/m"
+                                             << "$myDrive$"
+                                             << "$MYDRIVE$/a";
+    QTest::newRow("no placeholder given") << "$myDrive$/a"
+                                          << "/m"
+                                          << ""
+                                          << "$myDrive$/a";
+    QTest::newRow("root mount") << "$myDrive$/Daten"
+                                << ""
+                                << "$myDrive$"
+                                << "/Daten";
     const QString longValue(1100, u'a');
-    QTest::newRow("too long stays unexpanded") << " %KOR_LONG% " << "" << "" << " %KOR_LONG% ";
+    QTest::newRow("too long stays unexpanded") << " %KOR_LONG% "
+                                               << ""
+                                               << ""
+                                               << " %KOR_LONG% ";
 }
 
 void TestStdEntry::expandPath() {

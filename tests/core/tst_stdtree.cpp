@@ -12,10 +12,18 @@ class TRecorder : public ITreeObserver {
 public:
     QStringList Log;
     static QString Name(TTreeNode* n) { return n ? n->Text() : QStringLiteral("-"); }
-    void NodesAboutToBeInserted(TTreeNode* p, int f, int l) override { Log << QString("+? %1 %2 %3").arg(Name(p)).arg(f).arg(l); }
-    void NodesInserted(TTreeNode* p, int f, int l) override { Log << QString("+ %1 %2 %3").arg(Name(p)).arg(f).arg(l); }
-    void NodesAboutToBeRemoved(TTreeNode* p, int f, int l) override { Log << QString("-? %1 %2 %3").arg(Name(p)).arg(f).arg(l); }
-    void NodesRemoved(TTreeNode* p, int f, int l) override { Log << QString("- %1 %2 %3").arg(Name(p)).arg(f).arg(l); }
+    void NodesAboutToBeInserted(TTreeNode* p, int f, int l) override {
+        Log << QString("+? %1 %2 %3").arg(Name(p)).arg(f).arg(l);
+    }
+    void NodesInserted(TTreeNode* p, int f, int l) override {
+        Log << QString("+ %1 %2 %3").arg(Name(p)).arg(f).arg(l);
+    }
+    void NodesAboutToBeRemoved(TTreeNode* p, int f, int l) override {
+        Log << QString("-? %1 %2 %3").arg(Name(p)).arg(f).arg(l);
+    }
+    void NodesRemoved(TTreeNode* p, int f, int l) override {
+        Log << QString("- %1 %2 %3").arg(Name(p)).arg(f).arg(l);
+    }
     void NodeChanged(TTreeNode* n) override { Log << "changed " + Name(n); }
     void LayoutAboutToChange() override { Log << "layout?"; }
     void LayoutChanged() override { Log << "layout"; }
@@ -82,31 +90,45 @@ void TestStdTree::labelsFromSources_data() {
     QTest::addColumn<int>("finalArt");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("path");
-    QTest::newRow("document") << 0 << "/d/brief.txt" << false << "brief.txt" << 0 << "brief.txt" << "/d/";
-    QTest::newRow("document without extension label") << 0 << "/d/brief.txt" << true << "brief" << 0
-                                                       << "brief.txt" << "/d/";
+    QTest::newRow("document") << 0 << "/d/brief.txt" << false << "brief.txt" << 0 << "brief.txt"
+                              << "/d/";
+    QTest::newRow("document without extension label")
+        << 0 << "/d/brief.txt" << true << "brief" << 0 << "brief.txt"
+        << "/d/";
     QTest::newRow("dot file keeps its name") << 0 << "/d/.profile" << true << ".profile" << 0 << ".profile"
                                              << "/d/";
-    QTest::newRow(".exe is a program") << 0 << "/d/prog.EXE" << false << "prog.EXE" << 3 << "prog.EXE" << "/d/";
+    QTest::newRow(".exe is a program") << 0 << "/d/prog.EXE" << false << "prog.EXE" << 3 << "prog.EXE"
+                                       << "/d/";
     QTest::newRow(".exe without extension label") << 0 << "/d/prog.EXE" << true << "prog" << 3 << "prog.EXE"
                                                   << "/d/";
-    QTest::newRow("program file") << 0 << "/d/tool" << false << "tool" << 3 << "tool" << "/d/";
-    QTest::newRow("folder") << 201 << "/home/u/Dokumente" << false << "Dokumente" << 201 << "" << "/home/u/Dokumente";
-    QTest::newRow("folder with trailing slash") << 201 << "/home/u/Dokumente/" << false << "Dokumente" << 201 << ""
-                                                << "/home/u/Dokumente/";
-    QTest::newRow("labelled mount point") << 201 << "/media/u/STICK" << false << "DATEN (/media/u/STICK)" << 201
-                                          << "" << "/media/u/STICK";
-    QTest::newRow("unlabelled mount point") << 101 << "/mnt/x/" << false << "/mnt/x/" << 101 << "" << "/mnt/x/";
-    QTest::newRow("folder without separator") << 100 << "%HOME%" << false << "%HOME%" << 100 << "" << "%HOME%";
+    QTest::newRow("program file") << 0 << "/d/tool" << false << "tool" << 3 << "tool"
+                                  << "/d/";
+    QTest::newRow("folder") << 201 << "/home/u/Dokumente" << false << "Dokumente" << 201 << ""
+                            << "/home/u/Dokumente";
+    QTest::newRow("folder with trailing slash")
+        << 201 << "/home/u/Dokumente/" << false << "Dokumente" << 201 << ""
+        << "/home/u/Dokumente/";
+    QTest::newRow("labelled mount point")
+        << 201 << "/media/u/STICK" << false << "DATEN (/media/u/STICK)" << 201 << ""
+        << "/media/u/STICK";
+    QTest::newRow("unlabelled mount point") << 101 << "/mnt/x/" << false << "/mnt/x/" << 101 << ""
+                                            << "/mnt/x/";
+    QTest::newRow("folder without separator") << 100 << "%HOME%" << false << "%HOME%" << 100 << ""
+                                              << "%HOME%";
     QTest::newRow("internet link") << 150 << "https://example.org/" << false << "Internetlink" << 150
-                                   << "https://example.org/" << "";
-    QTest::newRow("control panel") << 151 << "Windows Systemsteuerung" << false << "Windows Systemsteuerung" << 151
-                                   << "Windows Systemsteuerung" << "/usr/bin/";
-    QTest::newRow("group") << 200 << "Neue Gruppe" << false << "Neue Gruppe" << 200 << "" << "";
-    QTest::newRow("note") << 240 << "x" << false << "Notiz" << 240 << "" << "";
+                                   << "https://example.org/"
+                                   << "";
+    QTest::newRow("control panel") << 151 << "Windows Systemsteuerung" << false << "Windows Systemsteuerung"
+                                   << 151 << "Windows Systemsteuerung"
+                                   << "/usr/bin/";
+    QTest::newRow("group") << 200 << "Neue Gruppe" << false << "Neue Gruppe" << 200 << ""
+                           << "";
+    QTest::newRow("note") << 240 << "x" << false << "Notiz" << 240 << ""
+                          << "";
     QTest::newRow("linked program") << 2 << "pdf|/usr/bin/okular.bin" << true << "okular" << 2 << "okular.bin"
                                     << "/usr/bin/";
-    QTest::newRow("bars become blanks") << 200 << "a|b|" << false << "a b" << 200 << "" << "";
+    QTest::newRow("bars become blanks") << 200 << "a|b|" << false << "a b" << 200 << ""
+                                        << "";
 }
 
 void TestStdTree::labelsFromSources() {
@@ -183,12 +205,24 @@ void TestStdTree::addFileEntry_data() {
     QTest::addColumn<int>("art");
     QTest::addColumn<QString>("startPar");
     QTest::addColumn<QString>("icon");
-    QTest::newRow("plain file") << "docs/a.txt" << "a.txt" << 0 << "" << "";
-    QTest::newRow("not a file is a folder") << "docs" << "docs" << 201 << "" << "";
-    QTest::newRow("shortcut to a program") << "Editor.lnk" << "Editor" << 3 << "-n --x" << "/icons/e.png";
-    QTest::newRow("shortcut to a folder") << "Ordner.desktop" << "Ordner" << 201 << "" << "";
-    QTest::newRow("shortcut to a missing target") << "Weg.lnk" << "Weg" << 201 << "" << "";
-    QTest::newRow("symbolic link") << "verweis.txt" << "verweis.txt" << 0 << "" << "";
+    QTest::newRow("plain file") << "docs/a.txt"
+                                << "a.txt" << 0 << ""
+                                << "";
+    QTest::newRow("not a file is a folder") << "docs"
+                                            << "docs" << 201 << ""
+                                            << "";
+    QTest::newRow("shortcut to a program") << "Editor.lnk"
+                                           << "Editor" << 3 << "-n --x"
+                                           << "/icons/e.png";
+    QTest::newRow("shortcut to a folder") << "Ordner.desktop"
+                                          << "Ordner" << 201 << ""
+                                          << "";
+    QTest::newRow("shortcut to a missing target") << "Weg.lnk"
+                                                  << "Weg" << 201 << ""
+                                                  << "";
+    QTest::newRow("symbolic link") << "verweis.txt"
+                                   << "verweis.txt" << 0 << ""
+                                   << "";
 }
 
 void TestStdTree::addFileEntry() {
@@ -200,7 +234,8 @@ void TestStdTree::addFileEntry() {
     TTestEnv env;
     const QString base = env.Path() + u'/';
     env.WriteFile("docs/a.txt", "x");
-    env.WriteFile("bin/editor", "\x7f" "ELF");
+    env.WriteFile("bin/editor", "\x7f"
+                                "ELF");
     TTreeFixture f;
     f.UserPar.FBezNoExt = false;
     f.Platform.Programs.insert(base + "bin/editor");

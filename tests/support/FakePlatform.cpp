@@ -8,8 +8,9 @@ void TRecordingIcons::SetIcon(TStdEntry& entry) {
 
 TTreeNode* TTreeFixture::AddList(const QString& name, bool writable) {
     TTreeNode* root = Nodes().AddChild(nullptr, name);
-    TStdEntry* e = Tree.BindEntry(root, name, artListe, QString(), QString(), QStringLiteral("Std-") + name +
-                                  QStringLiteral(".Liste"), QStringLiteral("/nirgends/"));
+    TStdEntry* e = Tree.BindEntry(root, name, artListe, QString(), QString(),
+                                  QStringLiteral("Std-") + name + QStringLiteral(".Liste"),
+                                  QStringLiteral("/nirgends/"));
     e->Liste()->FSchreiben = writable;
     return root;
 }

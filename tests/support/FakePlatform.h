@@ -13,9 +13,9 @@
 class TFakePlatform final : public IPlatformServices {
 public:
     QSet<QString> MountPoints;
-    QHash<QString, QString> Labels;          // mount point -> label
-    QHash<QString, TLinkInfo> Shortcuts;     // shortcut file -> what it starts
-    QSet<QString> Programs;                  // files that count as programs
+    QHash<QString, QString> Labels;      // mount point -> label
+    QHash<QString, TLinkInfo> Shortcuts; // shortcut file -> what it starts
+    QSet<QString> Programs;              // files that count as programs
 
     QString MountPointOf(const QString&) const override { return {}; }
     bool IsMountPoint(const QString& path) const override { return MountPoints.contains(path); }
@@ -32,7 +32,8 @@ public:
 class TFakeAssociations final : public IAssociationLookup {
 public:
     QHash<QString, QPair<QString, QString>> Table;
-    QString GetAssociatedProgram(const QString& ext, QString& fullCommand, QString& paramsOnly) const override {
+    QString GetAssociatedProgram(const QString& ext, QString& fullCommand,
+                                 QString& paramsOnly) const override {
         const auto it = Table.constFind(ext.toLower());
         if (it == Table.constEnd()) {
             fullCommand.clear();

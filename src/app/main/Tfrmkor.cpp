@@ -25,12 +25,10 @@ Tfrmkor::Tfrmkor(const QString& programDir, QWidget* parent)
             FView->setExpanded(i, expanded);
     });
     connect(FModel, &TTreeModel::TreeWasReset, this, &Tfrmkor::ApplyExpansion);
-    connect(FView, &QTreeView::expanded, this, [this](const QModelIndex& i) {
-        FTree.Tree().SetExpanded(TTreeModel::NodeOf(i), true);
-    });
-    connect(FView, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
-        FTree.Tree().SetExpanded(TTreeModel::NodeOf(i), false);
-    });
+    connect(FView, &QTreeView::expanded, this,
+            [this](const QModelIndex& i) { FTree.Tree().SetExpanded(TTreeModel::NodeOf(i), true); });
+    connect(FView, &QTreeView::collapsed, this,
+            [this](const QModelIndex& i) { FTree.Tree().SetExpanded(TTreeModel::NodeOf(i), false); });
 
     const QString user = QDir(programDir).filePath(QStringLiteral("User"));
     {

@@ -68,8 +68,9 @@ bool StrToInt(const QString& s, int& value) {
 }
 
 QString ReadError(const QString& file, int line, const QString& value, const QString& key) {
-    return QStringLiteral("Die Liste \"%1\" konnte nur bis Zeile %2 gelesen werden: \"%3\" ist kein gültiger "
-                          "Wert für \"%4\".\r\nDie Liste wird schreibgeschützt angezeigt und nicht gespeichert.")
+    return QStringLiteral(
+               "Die Liste \"%1\" konnte nur bis Zeile %2 gelesen werden: \"%3\" ist kein gültiger "
+               "Wert für \"%4\".\r\nDie Liste wird schreibgeschützt angezeigt und nicht gespeichert.")
         .arg(file)
         .arg(line)
         .arg(value, key);
@@ -102,8 +103,8 @@ QString TListFile::DisplayNameOf(const QString& fileName) {
     return name;
 }
 
-TListReadResult TListFile::ReadListFile(const QString& path, const QString& fileName, const QString& displayName,
-                                        bool schreiben) {
+TListReadResult TListFile::ReadListFile(const QString& path, const QString& fileName,
+                                        const QString& displayName, bool schreiben) {
     TListReadResult result;
     const QString fullName = path + fileName;
     QStringList lines;
@@ -198,8 +199,8 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
                         rec.Pfad = rec.FileList + u'|';
                     }
                 }
-                TStdEntry* e = FTree.BindEntry(node, rec.Label, rec.Art, rec.IconName, rec.FileList, rec.Name,
-                                               rec.Pfad);
+                TStdEntry* e =
+                    FTree.BindEntry(node, rec.Label, rec.Art, rec.IconName, rec.FileList, rec.Name, rec.Pfad);
                 e->SetLines(note);
                 if (TDataSpezEXE* exe = e->Exe()) {
                     exe->FStartPfad = rec.StartDir;
@@ -254,8 +255,8 @@ void TListFile::WriteEntryLines(const TTreeNode* node, bool rootMode, QStringLis
         }
         if (const TDataSpezDir* d = e->Dir(); d && e->Art() == artVerzeichnis) {
             const auto flag = [](bool b) { return b ? QLatin1Char('1') : QLatin1Char('0'); };
-            put(KeyFileFilt, QString() + flag(d->FAuswahlDrehen) + flag(d->FIncludeDir) + flag(d->FIncludeHidden) +
-                                 flag(d->FIncludeSystem));
+            put(KeyFileFilt, QString() + flag(d->FAuswahlDrehen) + flag(d->FIncludeDir) +
+                                 flag(d->FIncludeHidden) + flag(d->FIncludeSystem));
         }
     }
     if (!e->FIconName.isEmpty())

@@ -63,8 +63,19 @@ TStdEntry* TStdEntry::Clone(TTreeNode* newNode, TUserPar* currentUserPar) const 
 
 bool TStdEntry::IsKnownKind() const {
     switch (FArt) {
-    case 0: case 2: case 3: case 100: case 101: case 150: case 151:
-    case 200: case 201: case 202: case 203: case 240: case 255:
+    case 0:
+    case 2:
+    case 3:
+    case 100:
+    case 101:
+    case 150:
+    case 151:
+    case 200:
+    case 201:
+    case 202:
+    case 203:
+    case 240:
+    case 255:
         return true;
     default:
         return false;
@@ -89,7 +100,11 @@ bool TStdEntry::IsTemp() const {
 
 bool TStdEntry::HasPath() const {
     switch (FArt) {
-    case artInternetlink: case artSpezialVerzeichnis: case artGruppe: case artNotiz: case artListe:
+    case artInternetlink:
+    case artSpezialVerzeichnis:
+    case artGruppe:
+    case artNotiz:
+    case artListe:
         return false;
     default:
         return true;
@@ -106,7 +121,13 @@ bool TStdEntry::IsDeletePosible() const {
 
 bool TStdEntry::IsFavoriteExecutable() const {
     switch (FArt) {
-    case 0: case 2: case 3: case 100: case 101: case 150: case 151:
+    case 0:
+    case 2:
+    case 3:
+    case 100:
+    case 101:
+    case 150:
+    case 151:
         return true;
     default:
         return false;
@@ -119,7 +140,10 @@ bool TStdEntry::IsFavoritePosible() const {
 
 QString TStdEntry::SortPrefix() const {
     switch (FArt) {
-    case artGruppe: case artVerzeichnis: case artOrdnerImVerzeichnis: case artListe:
+    case artGruppe:
+    case artVerzeichnis:
+    case artOrdnerImVerzeichnis:
+    case artListe:
         return QStringLiteral("#");
     default:
         return QStringLiteral("_");
@@ -176,20 +200,34 @@ void TStdEntry::SetModification(bool value) {
 
 QString TStdEntry::GetDescription(int art) {
     switch (art) {
-    case artDatei: return QStringLiteral("Sonstige Datei");
-    case artVerknuepftesProgramm: return QStringLiteral("Verknüpftes Programm");
-    case artProgramm: return QStringLiteral("Programm");
-    case artPowershell: return QStringLiteral("Powershell");
-    case artDateimanager: return QStringLiteral("Dateimanager");
-    case artInternetlink: return QStringLiteral("Internetlink");
-    case artSpezialVerzeichnis: return QStringLiteral("Spezielles Verzeichnis");
-    case artGruppe: return QStringLiteral("Gruppe");
-    case artVerzeichnis: return QStringLiteral("Verzeichnis");
-    case artOrdnerImVerzeichnis: return QStringLiteral("Ordner im Eintrag Verzeichnis");
-    case artDateiImVerzeichnis: return QStringLiteral("Datei im Eintrag Verzeichnis");
-    case artNotiz: return QStringLiteral("Notiz");
-    case artListe: return QStringLiteral("Liste");
-    default: return QStringLiteral("unbekannter Typ");
+    case artDatei:
+        return QStringLiteral("Sonstige Datei");
+    case artVerknuepftesProgramm:
+        return QStringLiteral("Verknüpftes Programm");
+    case artProgramm:
+        return QStringLiteral("Programm");
+    case artPowershell:
+        return QStringLiteral("Powershell");
+    case artDateimanager:
+        return QStringLiteral("Dateimanager");
+    case artInternetlink:
+        return QStringLiteral("Internetlink");
+    case artSpezialVerzeichnis:
+        return QStringLiteral("Spezielles Verzeichnis");
+    case artGruppe:
+        return QStringLiteral("Gruppe");
+    case artVerzeichnis:
+        return QStringLiteral("Verzeichnis");
+    case artOrdnerImVerzeichnis:
+        return QStringLiteral("Ordner im Eintrag Verzeichnis");
+    case artDateiImVerzeichnis:
+        return QStringLiteral("Datei im Eintrag Verzeichnis");
+    case artNotiz:
+        return QStringLiteral("Notiz");
+    case artListe:
+        return QStringLiteral("Liste");
+    default:
+        return QStringLiteral("unbekannter Typ");
     }
 }
 
@@ -210,8 +248,12 @@ QString TStdEntry::GetTooltip() const {
         }
     };
     switch (FArt) {
-    case artDatei: case artPowershell: case artDateimanager:
-    case artVerzeichnis: case artOrdnerImVerzeichnis: case artDateiImVerzeichnis:
+    case artDatei:
+    case artPowershell:
+    case artDateimanager:
+    case artVerzeichnis:
+    case artOrdnerImVerzeichnis:
+    case artDateiImVerzeichnis:
         t += u')' + crlf + FPath + FName;
         break;
     case artVerknuepftesProgramm:

@@ -21,10 +21,10 @@ public:
     TStdEntry(const TStdEntry&) = delete;
     TStdEntry& operator=(const TStdEntry&) = delete;
 
-    QString FKurzInfo;  // label, equal to the node text
-    QString FName;      // file name part; meaning by kind
-    QString FPath;      // folder part or other text, as stored
-    QString FIconName;  // chosen icon: file name, optionally "," and index
+    QString FKurzInfo;   // label, equal to the node text
+    QString FName;       // file name part; meaning by kind
+    QString FPath;       // folder part or other text, as stored
+    QString FIconName;   // chosen icon: file name, optionally "," and index
     QString FSpezString; // kind 2: the extension; kind 201: the masks
     bool FIsIconSet = false;
     bool FIsFavorite = false;

@@ -32,7 +32,8 @@ public:
     virtual ~IAssociationLookup() = default;
     // Returns the full program file name, or empty when nothing is associated.
     // `fullCommand` receives the raw command, `paramsOnly` the start parameters.
-    virtual QString GetAssociatedProgram(const QString& ext, QString& fullCommand, QString& paramsOnly) const = 0;
+    virtual QString GetAssociatedProgram(const QString& ext, QString& fullCommand,
+                                         QString& paramsOnly) const = 0;
 };
 
 // Until the real lookup is wired in, nothing is associated.

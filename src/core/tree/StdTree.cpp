@@ -182,9 +182,9 @@ TTreeNode* TStdTree::AddFileEntry(TTreeNode* parent, const QString& fileName) {
 
     const QFileInfo link(fileName);
     const QString suffix = link.suffix().toLower();
-    const QString label =
-        (suffix == QLatin1String("lnk") || suffix == QLatin1String("desktop")) ? link.completeBaseName()
-                                                                               : link.fileName();
+    const QString label = (suffix == QLatin1String("lnk") || suffix == QLatin1String("desktop"))
+                              ? link.completeBaseName()
+                              : link.fileName();
     TLinkInfo info;
     FPlatform.ResolveShortcut(fileName, info);
     const QString target = info.FullPathAndNameOfFileToExecute;

@@ -56,7 +56,7 @@ private:
 };
 
 // Text helpers on "/" separated paths.
-QString ExtractFilePath(const QString& fileName);  // folder part with trailing "/"
-QString ExtractFileName(const QString& fileName);  // part after the last "/"
-QString ExtractFileExt(const QString& fileName);   // ".ext" of the file name part, or empty
+QString ExtractFilePath(const QString& fileName); // folder part with trailing "/"
+QString ExtractFileName(const QString& fileName); // part after the last "/"
+QString ExtractFileExt(const QString& fileName);  // ".ext" of the file name part, or empty
 QString IncludeTrailingPathDelimiter(const QString& path);

@@ -37,7 +37,9 @@ bool TLinuxPlatform::IsProgramFile(const QString& fileName) const {
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = f.read(4);
-    return head == "\x7f" "ELF" || head.startsWith("#!");
+    return head == "\x7f"
+                   "ELF" ||
+           head.startsWith("#!");
 }
 
 bool TLinuxPlatform::IsShortcut(const QString& fileName) const {
