@@ -227,12 +227,18 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
     return result;
 }
 
-void TListFile::WriteEntryLines(const TTreeNode* node, bool rootMode, QStringList& out) {
+void TListFile::WriteEntryLines(const TTreeNode* node, bool rootMode, QString& out) {
     const TStdEntry* e = node->Entry();
     if (!e || e->IsTemp())
         return;
-    const QString indent(node->Level() >= 2 ? node->Level() - 1 : 0, u' ');
-    const auto put = [&](const QString& key, const QString& value) { out.append(indent + key + value); };
+    const qsizetype indent = node->Level() >= 2 ? node->Level() - 1 : 0;
+    const auto put = [&](const QString& key, QStringView value) {
+        for (qsizetype i = 0; i < indent; ++i)
+            out += u' ';
+        out += key;
+        out += value;
+        out += QLatin1String("\r\n");
+    };
 
     if (!rootMode) {
         put(KeyKurzInfo, e->FKurzInfo);
@@ -255,20 +261,26 @@ void TListFile::WriteEntryLines(const TTreeNode* node, bool rootMode, QStringLis
         }
         if (const TDataSpezDir* d = e->Dir(); d && e->Art() == artVerzeichnis) {
             const auto flag = [](bool b) { return b ? QLatin1Char('1') : QLatin1Char('0'); };
-            put(KeyFileFilt, QString() + flag(d->FAuswahlDrehen) + flag(d->FIncludeDir) +
-                                 flag(d->FIncludeHidden) + flag(d->FIncludeSystem));
+            put(KeyFileFilt, QString() + flag(d->FAuswahlDrehen) + flag(d->FIncludeDir) + flag(d->FIncludeHidden) +
+                                 flag(d->FIncludeSystem));
         }
     }
     if (!e->FIconName.isEmpty())
         put(KeyIconName, e->FIconName);
-    if (!e->Lines().isEmpty())
-        for (const QString& l : TextFile::SplitLines(e->NoteText()))
-            put(KeyMemo, l);
-    put(EndEntryLine, QString());
+    // The note as one text split at every line end: a line holding line ends becomes several.
+    for (const QString& line : e->Lines()) {
+        if (!line.contains(u'\r') && !line.contains(u'\n')) {
+            put(KeyMemo, line);
+            continue;
+        }
+        for (const QString& part : TextFile::SplitLines(line + QLatin1String("\r\n")))
+            put(KeyMemo, part);
+    }
+    put(EndEntryLine, QStringView());
 }
 
-QStringList TListFile::WriteEntryTree(const TTreeNode* root) {
-    QStringList out;
+QString TListFile::WriteEntryText(const TTreeNode* root) {
+    QString out;
     WriteEntryLines(root, true, out);
     std::vector<const TTreeNode*> pending;
     for (int i = root->ChildCount() - 1; i >= 0; --i)
@@ -286,6 +298,10 @@ QStringList TListFile::WriteEntryTree(const TTreeNode* root) {
     return out;
 }
 
+QStringList TListFile::WriteEntryTree(const TTreeNode* root) {
+    return TextFile::SplitLines(WriteEntryText(root));
+}
+
 bool TListFile::SaveListFile(const TTreeNode* root, const QString& fileName, QString* error) {
     const TStdEntry* e = root ? root->Entry() : nullptr;
     if (e && e->Liste() && e->Liste()->FLeseFehler) {
@@ -295,5 +311,5 @@ bool TListFile::SaveListFile(const TTreeNode* root, const QString& fileName, QSt
                          .arg(fileName);
         return false;
     }
-    return TextFile::WriteLines(fileName, WriteEntryTree(root), error);
+    return TextFile::WriteText(fileName, WriteEntryText(root), error);
 }

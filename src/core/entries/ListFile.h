@@ -24,8 +24,12 @@ public:
     TListReadResult ReadListFile(const QString& path, const QString& fileName, const QString& displayName,
                                  bool schreiben);
 
+    // The file's lines for the list below `root`.
     static QStringList WriteEntryTree(const TTreeNode* root);
-    static void WriteEntryLines(const TTreeNode* node, bool rootMode, QStringList& out);
+    // The same as one text, every line ended by CR LF.
+    static QString WriteEntryText(const TTreeNode* root);
+    // Appends the record of one node, every line ended by CR LF.
+    static void WriteEntryLines(const TTreeNode* node, bool rootMode, QString& out);
     // Writes the list atomically to `fileName`; false with a German message on failure.
     static bool SaveListFile(const TTreeNode* root, const QString& fileName, QString* error);
 

@@ -5,8 +5,8 @@
 
 namespace {
 
-inline char16_t At(const QString& s, qsizetype i) {
-    return i < s.size() ? s.at(i).unicode() : 0;
+inline char16_t At(QStringView s, qsizetype i) {
+    return i < s.size() ? s.data()[i].unicode() : 0;
 }
 
 inline bool IsDigit(char16_t c) {
@@ -20,7 +20,7 @@ inline char16_t Mapped(char16_t c) {
 }
 
 // Runs without leading zero: the longer run is the larger number.
-int CompareRight(const QString& a, qsizetype i, const QString& b, qsizetype j) {
+int CompareRight(QStringView a, qsizetype i, QStringView b, qsizetype j) {
     for (;; ++i, ++j) {
         const bool da = IsDigit(At(a, i));
         const bool db = IsDigit(At(b, j));
@@ -34,7 +34,7 @@ int CompareRight(const QString& a, qsizetype i, const QString& b, qsizetype j) {
 }
 
 // Runs with a leading zero compare digit by digit.
-int CompareLeft(const QString& a, qsizetype i, const QString& b, qsizetype j) {
+int CompareLeft(QStringView a, qsizetype i, QStringView b, qsizetype j) {
     for (;; ++i, ++j) {
         const char16_t ca = At(a, i);
         const char16_t cb = At(b, j);
@@ -70,10 +70,19 @@ QString NaturalSortKey(const QString& key) {
     return k;
 }
 
-int NaturalCompareFolded(const QString& a, const QString& b) {
+int NaturalCompareFolded(QStringView a, QStringView b) {
     qsizetype i = 0;
     qsizetype j = 0;
+    const auto* pa = reinterpret_cast<const char16_t*>(a.data());
+    const auto* pb = reinterpret_cast<const char16_t*>(b.data());
+    const qsizetype na = a.size();
+    const qsizetype nb = b.size();
     for (;;) {
+        // Equal ordinary characters decide nothing; digits must start their run comparison.
+        while (i < na && j < nb && pa[i] == pb[j] && pa[i] > 32 && !IsDigit(pa[i])) {
+            ++i;
+            ++j;
+        }
         char16_t ca = At(a, i);
         char16_t cb = At(b, j);
         while (ca >= 1 && ca <= 32)
@@ -111,5 +120,7 @@ int StdElTreeCompareItems(const TTreeNode& item1, const TTreeNode& item2) {
 }
 
 void SortTree(TNodeTree& tree) {
-    tree.Sort([](const TTreeNode& a, const TTreeNode& b) { return StdElTreeCompareItems(a, b) < 0; });
+    tree.SortByKey(
+        [](const TTreeNode& n) { return n.Entry() ? QStringView(n.Entry()->SortKey()) : QStringView(); },
+        NaturalCompareFolded);
 }

@@ -9,11 +9,12 @@ class TNodeTree;
 QString NaturalSortKey(const QString& key);
 // Compares two folded keys: numbers by value, blanks ignored, letters after all other
 // characters below code 165.
-int NaturalCompareFolded(const QString& a, const QString& b);
+int NaturalCompareFolded(QStringView a, QStringView b);
 // Compares two sort keys as they come.
 int NaturalCompare(const QString& a, const QString& b);
 
 // The sibling order: SortPrefix + label in natural order. Nodes without entry compare equal.
+// Sorting takes the keys from the entries' caches.
 int StdElTreeCompareItems(const TTreeNode& item1, const TTreeNode& item2);
 // Sorts the children of every node of the tree.
 void SortTree(TNodeTree& tree);

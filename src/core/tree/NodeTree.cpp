@@ -222,19 +222,16 @@ void TNodeTree::NotifyChanged(TTreeNode* node) {
         Notify([&](ITreeObserver* o) { o->NodeChanged(node); });
 }
 
-void TNodeTree::Sort(const Compare& less) {
+template <typename SortChildren> void TNodeTree::SortAll(SortChildren sortChildren) {
     const bool single = StructureChanging();
     if (single)
         Notify([](ITreeObserver* o) { o->LayoutAboutToChange(); });
-    const auto byNode = [&](const std::unique_ptr<TTreeNode>& a, const std::unique_ptr<TTreeNode>& b) {
-        return less(*a, *b);
-    };
     std::vector<TTreeNode*> pending{FRoot.get()};
     while (!pending.empty()) {
         TTreeNode* n = pending.back();
         pending.pop_back();
         if (n->ChildCount() > 1) {
-            std::stable_sort(n->FChildren.begin(), n->FChildren.end(), byNode);
+            sortChildren(n->FChildren);
             n->Renumber(0);
         }
         for (auto& c : n->FChildren)
@@ -243,6 +240,38 @@ void TNodeTree::Sort(const Compare& less) {
     }
     if (single)
         Notify([](ITreeObserver* o) { o->LayoutChanged(); });
+}
+
+void TNodeTree::Sort(const Compare& less) {
+    SortAll([&](std::vector<std::unique_ptr<TTreeNode>>& children) {
+        std::stable_sort(children.begin(), children.end(),
+                         [&](const std::unique_ptr<TTreeNode>& a, const std::unique_ptr<TTreeNode>& b) {
+                             return less(*a, *b);
+                         });
+    });
+}
+
+void TNodeTree::SortByKey(KeyOf keyOf, KeyCompare compare) {
+    // Keys side by side in one array: comparisons touch the key text only, not the nodes.
+    struct TItem {
+        QStringView Key;
+        size_t Index;
+    };
+    std::vector<TItem> items;
+    std::vector<std::unique_ptr<TTreeNode>> sorted;
+    SortAll([&](std::vector<std::unique_ptr<TTreeNode>>& children) {
+        items.clear();
+        items.reserve(children.size());
+        for (size_t i = 0; i < children.size(); ++i)
+            items.push_back({keyOf(*children[i]), i});
+        std::stable_sort(items.begin(), items.end(),
+                         [&](const TItem& a, const TItem& b) { return compare(a.Key, b.Key) < 0; });
+        sorted.clear();
+        sorted.reserve(children.size());
+        for (const TItem& item : items)
+            sorted.push_back(std::move(children[item.Index]));
+        children.swap(sorted);
+    });
 }
 
 void TNodeTree::AddObserver(ITreeObserver* observer) {

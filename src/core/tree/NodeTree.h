@@ -89,6 +89,9 @@ class TNodeTree {
 public:
     using DeletionHook = std::function<void(TTreeNode&)>;
     using Compare = std::function<bool(const TTreeNode&, const TTreeNode&)>;
+    // The sort key of a node; it must stay valid while the tree sorts.
+    using KeyOf = QStringView (*)(const TTreeNode&);
+    using KeyCompare = int (*)(QStringView, QStringView);
 
     TNodeTree();
     ~TNodeTree();
@@ -121,6 +124,8 @@ public:
 
     // Sorts the children of every node (stable) with `less`.
     void Sort(const Compare& less);
+    // The same, comparing keys taken once per node before each sibling sort.
+    void SortByKey(KeyOf keyOf, KeyCompare compare);
 
     void AddObserver(ITreeObserver* observer);
     void RemoveObserver(ITreeObserver* observer);
@@ -136,6 +141,7 @@ private:
     TTreeNode* Outer(TTreeNode* node) const { return node == FRoot.get() ? nullptr : node; }
     void RunDeletionHooks(TTreeNode& node);
     void ForgetSubtree(TTreeNode& node);
+    template <typename SortChildren> void SortAll(SortChildren sortChildren);
     // Structural change: inside a bracket, announce the reset once.
     bool StructureChanging();
     void NotifyChanged(TTreeNode* node);

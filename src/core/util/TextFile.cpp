@@ -23,35 +23,73 @@ QString DecodeCp1252(const char* data, qsizetype size) {
     return out;
 }
 
+int Cp1252Byte(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int k = 0; k < 32; ++k)
+        if (Cp1252High[k] == c || (Cp1252High[k] == 0 && c == 0x80 + k))
+            return 0x80 + k;
+    return -1;
+}
+
 bool EncodeCp1252(const QString& text, QByteArray& out, bool& hasHigh) {
-    out.resize(text.size());
+    const qsizetype n = text.size();
+    out.resize(n);
     char* dst = out.data();
-    hasHigh = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+    const auto* src = reinterpret_cast<const char16_t*>(text.constData());
+    char16_t high = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = src[i];
+        high |= c;
+        if (c < 0x80) {
             dst[i] = char(c);
-            hasHigh |= c >= 0x80;
             continue;
         }
-        int found = -1;
-        for (int k = 0; k < 32; ++k)
-            if (Cp1252High[k] == c || (Cp1252High[k] == 0 && c == 0x80 + k)) {
-                found = k;
-                break;
-            }
-        if (found < 0)
+        const int b = Cp1252Byte(c);
+        if (b < 0)
             return false;
-        dst[i] = char(0x80 + found);
-        hasHigh = true;
+        dst[i] = char(b);
     }
+    hasHigh = high >= 0x80;
     return true;
 }
 
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString decoded = decoder.decode(bytes); // the conversion runs on assignment
-    return !decoder.hasError();
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const uchar* end = p + bytes.size();
+    while (p < end) {
+        const uchar b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        int n;
+        uint cp;
+        if (b >= 0xC2 && b <= 0xDF) {
+            n = 1;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            n = 2;
+            cp = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            n = 3;
+            cp = b & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= n)
+            return false;
+        for (int k = 1; k <= n; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        p += n + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -66,10 +104,8 @@ QString Decode(const QByteArray& bytes) {
                                                             : QStringConverter::Utf16BE);
         return decoder.decode(bytes.mid(2));
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
+    if (IsValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
     return DecodeCp1252(bytes.constData(), bytes.size());
 }
 
@@ -122,14 +158,18 @@ bool WriteLines(const QString& fileName, const QStringList& lines, QString* erro
         text += l;
         text += QLatin1String("\r\n");
     }
+    return WriteText(fileName, text, error);
+}
+
+bool WriteText(const QString& fileName, const QString& text, QString* error) {
     QSaveFile file(fileName);
     const QByteArray bytes = Encode(text);
     // Unbuffered: a write error must reach commit(), which a failing final flush does not.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
         !file.commit()) {
         if (error)
-            *error = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                         .arg(fileName, file.errorString());
+            *error =
+                QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fileName, file.errorString());
         return false;
     }
     return true;

@@ -21,5 +21,7 @@ bool ReadLines(const QString& fileName, QStringList& lines, QString* error);
 // Writes every line followed by CR LF through a temporary file and a rename; a failed
 // write leaves an existing file untouched.
 bool WriteLines(const QString& fileName, const QStringList& lines, QString* error);
+// Writes a text as it is, encoded as above, through a temporary file and a rename.
+bool WriteText(const QString& fileName, const QString& text, QString* error);
 
 } // namespace TextFile

@@ -1,0 +1,180 @@
+// List loading, writing and sibling sorting, each beside a plain baseline on the same data.
+#include "entries/ListFile.h"
+#include "entries/StdEntry.h"
+#include "services/IconService.h"
+#include "services/PlatformServices.h"
+#include "settings/KorSystemPar.h"
+#include "settings/UserPar.h"
+#include "system/LinuxPlatform.h"
+#include "tree/NaturalCompare.h"
+#include "tree/StdTree.h"
+#include "util/TextFile.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+struct TContext {
+    TkorSystemPar SystemPar;
+    TUserPar UserPar;
+    TLinuxPlatform Platform;
+    IIconService Icons;
+    TNoAssociations Associations;
+    TStdTree Tree{SystemPar, UserPar, Platform, Icons};
+    TListFile Lists{Tree, Associations};
+};
+
+// 10 x 10 x 10 nested groups with 99 documents in each innermost group: about 100 000 entries,
+// a third of them with a five-line note.
+QStringList GenerateList() {
+    QStringList lines{QStringLiteral("*EndEntry-----------------------")};
+    const QString end = QStringLiteral("*EndEntry-----------------------");
+    int counter = 0;
+    const auto group = [&](int level, const QString& label) {
+        const QString in(level - 1, u' ');
+        lines << in + "KurzInfo=" + label << in + "Art     =200" << in + end;
+    };
+    for (int a = 0; a < 10; ++a) {
+        group(1, QStringLiteral("Bereich %1").arg(a));
+        for (int b = 0; b < 10; ++b) {
+            group(2, QStringLiteral("Projekt %1").arg(b));
+            for (int c = 0; c < 10; ++c) {
+                group(3, QStringLiteral("Ordner %1").arg(c));
+                const QString in(3, u' ');
+                for (int d = 0; d < 99; ++d, ++counter) {
+                    lines << in + QStringLiteral("KurzInfo=Dokument %1 Größe").arg(d) << in + "Art     =0"
+                          << in + QStringLiteral("Name    =datei_%1.pdf").arg(counter)
+                          << in + QStringLiteral("Pfad    =$myDrive$/Daten/Projekt %1/Unterlagen/").arg(b);
+                    if (counter % 3 == 0)
+                        for (int m = 0; m < 5; ++m)
+                            lines << in + QStringLiteral("Memo    ={\\rtf1\\ansi Zeile %1 der Notiz mit etwas Text "
+                                                         "\\'e4\\'f6\\'fc \\par}")
+                                              .arg(m);
+                    lines << in + end;
+                }
+            }
+        }
+    }
+    return lines;
+}
+
+struct TData {
+    QTemporaryDir Dir;
+    QString File;
+    QByteArray Bytes;
+    TData() {
+        File = Dir.filePath(QStringLiteral("Std-Bench.Liste"));
+        TextFile::WriteLines(File, GenerateList(), nullptr);
+        QFile f(File);
+        f.open(QIODevice::ReadOnly);
+        Bytes = f.readAll();
+    }
+};
+
+TData& Data() {
+    static TData data;
+    return data;
+}
+
+void BM_LoadList(benchmark::State& state) {
+    TData& d = Data();
+    TContext ctx;
+    for (auto _ : state) {
+        const TListReadResult r =
+            ctx.Lists.ReadListFile(d.Dir.path() + u'/', QStringLiteral("Std-Bench.Liste"), QStringLiteral("Bench"), true);
+        benchmark::DoNotOptimize(r.Root);
+        state.PauseTiming();
+        ctx.Tree.Tree().Clear();
+        state.ResumeTiming();
+    }
+}
+
+void BM_LoadBaseline(benchmark::State& state) {
+    TData& d = Data();
+    for (auto _ : state) {
+        QStringList lines;
+        TextFile::ReadLines(d.File, lines, nullptr);
+        benchmark::DoNotOptimize(lines.size());
+    }
+}
+
+void BM_WriteList(benchmark::State& state) {
+    TData& d = Data();
+    TContext ctx;
+    const TListReadResult r =
+        ctx.Lists.ReadListFile(d.Dir.path() + u'/', QStringLiteral("Std-Bench.Liste"), QStringLiteral("Bench"), true);
+    const QString out = d.Dir.filePath(QStringLiteral("out.Liste"));
+    for (auto _ : state)
+        TListFile::SaveListFile(r.Root, out, nullptr);
+}
+
+void BM_WriteBaseline(benchmark::State& state) {
+    TData& d = Data();
+    const QString out = d.Dir.filePath(QStringLiteral("plain.Liste"));
+    for (auto _ : state) {
+        QFile f(out);
+        f.open(QIODevice::WriteOnly);
+        f.write(d.Bytes);
+    }
+}
+
+QStringList SiblingLabels() {
+    QStringList labels;
+    QRandomGenerator rng(42);
+    const QStringList words{"Angebot", "Rechnung", "Übersicht", "Straße", "Projekt", "notiz", "Bericht", "ärger"};
+    for (int i = 0; i < 100000; ++i)
+        labels << QStringLiteral("%1 %2 %3").arg(words[int(rng.bounded(words.size()))]).arg(rng.bounded(5000)).arg(i);
+    return labels;
+}
+
+void BM_SortSiblings(benchmark::State& state) {
+    TContext ctx;
+    TNodeTree& tree = ctx.Tree.Tree();
+    TTreeNode* root = tree.AddChild(nullptr, QStringLiteral("L"));
+    ctx.Tree.BindEntry(root, QStringLiteral("L"), artListe, {}, {}, {}, QStringLiteral("/x/"));
+    for (const QString& label : SiblingLabels())
+        ctx.Tree.BindEntry(tree.AddChild(root, label), label, artDatei, {}, {}, QStringLiteral("a"), QStringLiteral("/x/"));
+    uint seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++seed;
+        tree.Sort([seed](const TTreeNode& a, const TTreeNode& b) {
+            const size_t ha = qHash(a.Text(), seed), hb = qHash(b.Text(), seed);
+            return ha != hb ? ha < hb : &a < &b;
+        });
+        state.ResumeTiming();
+        SortTree(tree);
+    }
+}
+
+void BM_SortBaseline(benchmark::State& state) {
+    const QStringList labels = SiblingLabels();
+    QStringList work;
+    uint seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        work = labels;
+        ++seed;
+        std::sort(work.begin(), work.end(), [seed](const QString& a, const QString& b) {
+            return qHash(a, seed) < qHash(b, seed);
+        });
+        state.ResumeTiming();
+        std::sort(work.begin(), work.end(), [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortSiblings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,70 @@
+#include "dialogs/QtUiServices.h"
+
+#include "dialogs/TaskDialog.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+QWidget* TQtUiServices::Owner() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+TScreenLayout TQtUiServices::CurrentScreenLayout() {
+    TScreenLayout layout;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return layout;
+    layout.MonitorCount = static_cast<int>(QGuiApplication::screens().size());
+    layout.ScreenWidth = primary->geometry().width();
+    layout.ScreenHeight = primary->geometry().height();
+    layout.DesktopWidth = primary->virtualGeometry().width();
+    // The work area of all screens together, so that a dialog meant for a second monitor is
+    // not pushed back onto the primary one.
+    const QRect work = primary->availableVirtualGeometry();
+    layout.WorkAreaLeft = work.left();
+    layout.WorkAreaWidth = work.width();
+    layout.WorkAreaHeight = work.height();
+    return layout;
+}
+
+void TQtUiServices::CenterFormOnPanel(QWidget& form, int X) {
+    const QSize size = form.size();
+    const TFormPos pos =
+        ::CenterFormOnPanel(CurrentScreenLayout(), size.width(), size.height(), X, QCursor::pos().x());
+    form.move(pos.Left, pos.Top);
+}
+
+int TQtUiServices::ShowMessageDialog(const QString& title, const QString& text, TMsgDlgType type, int x,
+                                     TMsgDlgButtons buttons) {
+    TTaskDialogSpec spec;
+    spec.Type = type;
+    spec.Title = title;
+    spec.Content = text;
+    spec.Buttons = MessageBoxButtons(buttons);
+    if (!spec.Buttons.isEmpty())
+        spec.DefaultResult = spec.Buttons.first().Result;
+    TTaskDialog dialog(spec, Owner());
+    dialog.adjustSize();
+    CenterFormOnPanel(dialog, x);
+    return dialog.exec();
+}
+
+int TQtUiServices::ShowTaskDialog(const TTaskDialogSpec& spec) {
+    TTaskDialog dialog(spec, Owner());
+    return dialog.exec();
+}
+
+int TQtUiServices::ShowInputDialog(const TTaskDialogSpec& spec, const QString& editCaption, QString& text) {
+    TTaskDialog dialog(spec, editCaption, Owner());
+    const int result = dialog.exec();
+    text = dialog.EnteredText();
+    return result;
+}
+
+int TQtUiServices::MainWindowLeft() const {
+    return FMainWindow ? FMainWindow->x() : -1;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "dialogs/CenterFormOnPanel.h"
+#include "services/UiServices.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// The UI services with modal Qt dialogs.
+class TQtUiServices final : public IUiServices {
+public:
+    // The main window gives message boxes their panel; until it is set they follow the mouse.
+    void SetMainWindow(QWidget* window) { FMainWindow = window; }
+
+    int ShowMessageDialog(const QString& title, const QString& text, TMsgDlgType type, int x,
+                          TMsgDlgButtons buttons) override;
+    int ShowTaskDialog(const TTaskDialogSpec& dialog) override;
+    int ShowInputDialog(const TTaskDialogSpec& dialog, const QString& editCaption, QString& text) override;
+    int MainWindowLeft() const override;
+
+    // The screens as the placement rule sees them.
+    static TScreenLayout CurrentScreenLayout();
+    // Moves `form` (sized already) onto the panel that holds X (-1: the mouse position).
+    static void CenterFormOnPanel(QWidget& form, int X);
+
+private:
+    static QWidget* Owner();
+
+    QPointer<QWidget> FMainWindow;
+};
