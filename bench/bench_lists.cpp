@@ -114,9 +114,18 @@ void BM_WriteList(benchmark::State& state) {
         TListFile::SaveListFile(r.Root, out, nullptr);
 }
 
+// The same bytes, saved the same safe way (temporary file, sync, rename).
 void BM_WriteBaseline(benchmark::State& state) {
     TData& d = Data();
     const QString out = d.Dir.filePath(QStringLiteral("plain.Liste"));
+    for (auto _ : state)
+        TextFile::WriteBytes(out, d.Bytes, nullptr);
+}
+
+// The same bytes written plainly, for reference.
+void BM_WritePlain(benchmark::State& state) {
+    TData& d = Data();
+    const QString out = d.Dir.filePath(QStringLiteral("plain2.Liste"));
     for (auto _ : state) {
         QFile f(out);
         f.open(QIODevice::WriteOnly);
@@ -175,6 +184,7 @@ BENCHMARK(BM_LoadList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortSiblings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -23,7 +23,6 @@ const QString KeyFileFilt = QStringLiteral("FileFilt=");
 const QString KeyIconName = QStringLiteral("IconName=");
 const QString KeyMemo = QStringLiteral("Memo    =");
 const QString KeyEndEntry = QStringLiteral("*EndEntry");
-const QString EndEntryLine = QStringLiteral("*EndEntry-----------------------");
 
 // Integer conversion as the stored files expect it: leading blanks, a sign, decimal or
 // "$"/"0x" hexadecimal digits, nothing after them, within 32 bits.
@@ -227,61 +226,85 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
     return result;
 }
 
-void TListFile::WriteEntryLines(const TTreeNode* node, bool rootMode, QString& out) {
+namespace {
+
+// Appends to a QString with the interface of TextFile::TBuilder.
+struct TStringSink {
+    QString& Out;
+    void Append(QStringView s) { Out += s; }
+    void AppendAscii(QLatin1StringView s) { Out += s; }
+    void AppendBlanks(qsizetype n) { Out += QString(n, u' '); }
+};
+
+bool HasLineBreak(QStringView s) {
+    for (const QChar c : s)
+        if (c == u'\r' || c == u'\n')
+            return true;
+    return false;
+}
+
+template <typename Sink> void WriteRecord(const TTreeNode* node, bool rootMode, Sink& out) {
     const TStdEntry* e = node->Entry();
     if (!e || e->IsTemp())
         return;
     const qsizetype indent = node->Level() >= 2 ? node->Level() - 1 : 0;
-    const auto put = [&](const QString& key, QStringView value) {
-        for (qsizetype i = 0; i < indent; ++i)
-            out += u' ';
-        out += key;
-        out += value;
-        out += QLatin1String("\r\n");
+    const auto put = [&](QLatin1StringView key, QStringView value) {
+        if (indent)
+            out.AppendBlanks(indent);
+        out.AppendAscii(key);
+        out.Append(value);
+        out.AppendAscii(QLatin1StringView("\r\n"));
     };
 
     if (!rootMode) {
-        put(KeyKurzInfo, e->FKurzInfo);
-        put(KeyArt, QString::number(e->Art()));
+        put(QLatin1StringView("KurzInfo="), e->FKurzInfo);
+        char16_t digits[4];
+        qsizetype n = 0;
+        for (int v = e->Art();; v /= 10) {
+            digits[3 - n++] = char16_t(u'0' + v % 10);
+            if (v < 10 || n == 4)
+                break;
+        }
+        put(QLatin1StringView("Art     ="), QStringView(digits + 4 - n, n));
         if (e->Art() == artVerknuepftesProgramm) {
-            put(KeyName, e->FSpezString);
+            put(QLatin1StringView("Name    ="), e->FSpezString);
         } else {
             if (!e->FName.isEmpty())
-                put(KeyName, e->FName);
+                put(QLatin1StringView("Name    ="), e->FName);
             if (e->PathSave())
-                put(KeyPfad, e->FPath);
+                put(QLatin1StringView("Pfad    ="), e->FPath);
             if (e->Art() == artVerzeichnis && !e->FSpezString.isEmpty())
-                put(KeyFileList, e->FSpezString);
+                put(QLatin1StringView("FileList="), e->FSpezString);
         }
         if (const TDataSpezEXE* exe = e->Exe(); exe && e->IsProgram()) {
             if (!exe->FStartPar.isEmpty())
-                put(KeyStartPar, exe->FStartPar);
+                put(QLatin1StringView("StartPar="), exe->FStartPar);
             if (!exe->FStartPfad.isEmpty())
-                put(KeyStartDir, exe->FStartPfad);
+                put(QLatin1StringView("StartDir="), exe->FStartPfad);
         }
         if (const TDataSpezDir* d = e->Dir(); d && e->Art() == artVerzeichnis) {
-            const auto flag = [](bool b) { return b ? QLatin1Char('1') : QLatin1Char('0'); };
-            put(KeyFileFilt, QString() + flag(d->FAuswahlDrehen) + flag(d->FIncludeDir) + flag(d->FIncludeHidden) +
-                                 flag(d->FIncludeSystem));
+            const char16_t flags[4] = {char16_t(d->FAuswahlDrehen ? u'1' : u'0'), char16_t(d->FIncludeDir ? u'1' : u'0'),
+                                       char16_t(d->FIncludeHidden ? u'1' : u'0'),
+                                       char16_t(d->FIncludeSystem ? u'1' : u'0')};
+            put(QLatin1StringView("FileFilt="), QStringView(flags, 4));
         }
     }
     if (!e->FIconName.isEmpty())
-        put(KeyIconName, e->FIconName);
+        put(QLatin1StringView("IconName="), e->FIconName);
     // The note as one text split at every line end: a line holding line ends becomes several.
     for (const QString& line : e->Lines()) {
-        if (!line.contains(u'\r') && !line.contains(u'\n')) {
-            put(KeyMemo, line);
+        if (!HasLineBreak(line)) {
+            put(QLatin1StringView("Memo    ="), line);
             continue;
         }
         for (const QString& part : TextFile::SplitLines(line + QLatin1String("\r\n")))
-            put(KeyMemo, part);
+            put(QLatin1StringView("Memo    ="), part);
     }
-    put(EndEntryLine, QStringView());
+    put(QLatin1StringView("*EndEntry-----------------------"), QStringView());
 }
 
-QString TListFile::WriteEntryText(const TTreeNode* root) {
-    QString out;
-    WriteEntryLines(root, true, out);
+template <typename Sink> void WriteTree(const TTreeNode* root, Sink& out) {
+    WriteRecord(root, true, out);
     std::vector<const TTreeNode*> pending;
     for (int i = root->ChildCount() - 1; i >= 0; --i)
         pending.push_back(root->Child(i));
@@ -291,10 +314,23 @@ QString TListFile::WriteEntryText(const TTreeNode* root) {
         // Temporary nodes write nothing, and neither do their descendants.
         if (n->Entry() && n->Entry()->IsTemp())
             continue;
-        WriteEntryLines(n, false, out);
+        WriteRecord(n, false, out);
         for (int i = n->ChildCount() - 1; i >= 0; --i)
             pending.push_back(n->Child(i));
     }
+}
+
+} // namespace
+
+void TListFile::WriteEntryLines(const TTreeNode* node, bool rootMode, QString& out) {
+    TStringSink sink{out};
+    WriteRecord(node, rootMode, sink);
+}
+
+QString TListFile::WriteEntryText(const TTreeNode* root) {
+    QString out;
+    TStringSink sink{out};
+    WriteTree(root, sink);
     return out;
 }
 
@@ -311,5 +347,8 @@ bool TListFile::SaveListFile(const TTreeNode* root, const QString& fileName, QSt
                          .arg(fileName);
         return false;
     }
-    return TextFile::WriteText(fileName, WriteEntryText(root), error);
+    // The file it replaces tells the size to expect.
+    TextFile::TBuilder bytes(QFileInfo(fileName).size() + (1 << 16));
+    WriteTree(root, bytes);
+    return TextFile::WriteBytes(fileName, bytes.Finish(), error);
 }

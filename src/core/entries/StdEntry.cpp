@@ -156,7 +156,7 @@ const QString& TStdEntry::SortKey() const {
         FSortKeySource.size() != FKurzInfo.size()) {
         FSortKeySource = FKurzInfo;
         FSortKeyArt = FArt;
-        FSortKey = NaturalSortKey(SortPrefix() + FKurzInfo);
+        FSortKey = NaturalSortKey(SortPrefix() + FKurzInfo); // the prefix is unchanged by folding
     }
     return FSortKey;
 }

@@ -56,15 +56,20 @@ int CompareLeft(QStringView a, qsizetype i, QStringView b, qsizetype j) {
 } // namespace
 
 QString NaturalSortKey(const QString& key) {
-    QString k = key.toUpper();
-    for (const QChar c : std::as_const(k)) {
+    QString k;
+    k.reserve(key.size() + 4);
+    for (const QChar c : key) {
         const char16_t u = c.unicode();
-        if (u == u'Ä' || u == u'Ö' || u == u'Ü' || u == u'ß') {
-            k.replace(u'Ä', QLatin1String("AE"));
-            k.replace(u'Ö', QLatin1String("OE"));
-            k.replace(u'Ü', QLatin1String("UE"));
-            k.replace(u'ß', QLatin1String("SS"));
-            break;
+        if (u < 0x80) {
+            k += QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
+            continue;
+        }
+        switch (u) {
+        case u'Ä': case u'ä': k += QLatin1String("AE"); break;
+        case u'Ö': case u'ö': k += QLatin1String("OE"); break;
+        case u'Ü': case u'ü': k += QLatin1String("UE"); break;
+        case u'ß': k += QLatin1String("SS"); break;
+        default: k += c.isSurrogate() ? c : c.toUpper();
         }
     }
     return k;
@@ -93,6 +98,14 @@ int NaturalCompareFolded(QStringView a, QStringView b) {
             const int r = (ca == u'0' || cb == u'0') ? CompareLeft(a, i, b, j) : CompareRight(a, i, b, j);
             if (r != 0)
                 return r;
+            // Runs of equal length: the first differing digit decides, equal runs are passed over.
+            while (IsDigit(At(a, i)) && IsDigit(At(b, j))) {
+                if (At(a, i) != At(b, j))
+                    return At(a, i) < At(b, j) ? -1 : +1;
+                ++i;
+                ++j;
+            }
+            continue;
         }
         if (ca == 0 && cb == 0)
             return 0;

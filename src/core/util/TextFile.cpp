@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cstring>
+
 namespace {
 
 // Windows-1252 code points of the bytes 0x80..0x9F; 0 marks the five unassigned bytes.
@@ -162,8 +164,11 @@ bool WriteLines(const QString& fileName, const QStringList& lines, QString* erro
 }
 
 bool WriteText(const QString& fileName, const QString& text, QString* error) {
+    return WriteBytes(fileName, Encode(text), error);
+}
+
+bool WriteBytes(const QString& fileName, const QByteArray& bytes, QString* error) {
     QSaveFile file(fileName);
-    const QByteArray bytes = Encode(text);
     // Unbuffered: a write error must reach commit(), which a failing final flush does not.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
         !file.commit()) {
@@ -173,6 +178,80 @@ bool WriteText(const QString& fileName, const QString& text, QString* error) {
         return false;
     }
     return true;
+}
+
+TBuilder::TBuilder(qsizetype expectedSize) {
+    FBytes.resize(qMax<qsizetype>(expectedSize, 4096));
+}
+
+char* TBuilder::Reserve(qsizetype n) {
+    if (FSize + n > FBytes.size())
+        FBytes.resize(qMax(FBytes.size() * 2, FSize + n));
+    return FBytes.data() + FSize;
+}
+
+void TBuilder::SwitchToUtf8() {
+    // Windows-1252 decodes losslessly, so what was written so far converts as it is.
+    const QByteArray utf8 = DecodeCp1252(FBytes.constData(), FSize).toUtf8();
+    FBytes = "\xEF\xBB\xBF" + utf8;
+    FSize = FBytes.size();
+    FUtf8 = true;
+}
+
+void TBuilder::Append(QStringView s) {
+    if (!FUtf8) {
+        const qsizetype n = s.size();
+        char* dst = Reserve(n);
+        const auto* src = reinterpret_cast<const char16_t*>(s.data());
+        // Plain narrowing first, without branches; most text is ASCII.
+        char16_t all = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            all |= src[i];
+            dst[i] = char(src[i]);
+        }
+        if (all < 0x80) {
+            FSize += n;
+            return;
+        }
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t c = src[i];
+            if (c < 0x80)
+                continue;
+            const int b = Cp1252Byte(c);
+            if (b < 0)
+                break;
+            dst[i] = char(b);
+            FHigh = true;
+        }
+        FSize += i;
+        if (i == n)
+            return;
+        SwitchToUtf8();
+        s = s.mid(i);
+    }
+    const QByteArray utf8 = s.toUtf8();
+    std::memcpy(Reserve(utf8.size()), utf8.constData(), size_t(utf8.size()));
+    FSize += utf8.size();
+}
+
+void TBuilder::AppendAscii(QLatin1StringView s) {
+    std::memcpy(Reserve(s.size()), s.data(), size_t(s.size()));
+    FSize += s.size();
+}
+
+void TBuilder::AppendBlanks(qsizetype n) {
+    std::memset(Reserve(n), ' ', size_t(n));
+    FSize += n;
+}
+
+QByteArray TBuilder::Finish() {
+    FBytes.truncate(FSize);
+    // Bytes that would read back as UTF-8 are written as UTF-8.
+    if (!FUtf8 && FHigh && IsValidUtf8(FBytes))
+        SwitchToUtf8();
+    FSize = 0;
+    return std::move(FBytes);
 }
 
 } // namespace TextFile

@@ -24,4 +24,28 @@ bool WriteLines(const QString& fileName, const QStringList& lines, QString* erro
 // Writes a text as it is, encoded as above, through a temporary file and a rename.
 bool WriteText(const QString& fileName, const QString& text, QString* error);
 
+// Writes bytes through a temporary file and a rename.
+bool WriteBytes(const QString& fileName, const QByteArray& bytes, QString* error);
+
+// Builds the bytes of a text file piece by piece, in one pass, with the same encoding
+// decision as Encode.
+class TBuilder {
+public:
+    explicit TBuilder(qsizetype expectedSize = 0);
+    void Append(QStringView s);
+    // Only for ASCII text, such as keys and line ends.
+    void AppendAscii(QLatin1StringView s);
+    void AppendBlanks(qsizetype n);
+    QByteArray Finish();
+
+private:
+    char* Reserve(qsizetype n);
+    void SwitchToUtf8();
+
+    QByteArray FBytes;
+    qsizetype FSize = 0;
+    bool FUtf8 = false;
+    bool FHigh = false;
+};
+
 } // namespace TextFile
