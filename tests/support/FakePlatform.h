@@ -17,10 +17,13 @@ public:
     QHash<QString, TLinkInfo> Shortcuts; // shortcut file -> what it starts
     QSet<QString> Programs;              // files that count as programs
 
-    QString MountPointOf(const QString&) const override { return {}; }
+    QString MountPointOf(const QString&) const override { return Drive; }
     bool IsMountPoint(const QString& path) const override { return MountPoints.contains(path); }
     QString VolumeLabel(const QString& mountPoint) const override { return Labels.value(mountPoint); }
     bool IsProgramFile(const QString& fileName) const override { return Programs.contains(fileName); }
+    QString Login = QStringLiteral("anna");
+    QString Drive;
+    QString LoginName() const override { return Login; }
     QString SystemDirectory() const override { return QStringLiteral("/usr/bin/"); }
     bool IsShortcut(const QString& fileName) const override { return Shortcuts.contains(fileName); }
     void ResolveShortcut(const QString& fileName, TLinkInfo& info) const override {

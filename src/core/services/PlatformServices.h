@@ -18,6 +18,8 @@ public:
     virtual QString VolumeLabel(const QString& mountPoint) const = 0;
     // Whether `fileName` names a program that is started directly rather than opened as a document.
     virtual bool IsProgramFile(const QString& fileName) const = 0;
+    // The login name of the user running the program.
+    virtual QString LoginName() const = 0;
     // The folder that stands for the system's own programs, with trailing "/".
     virtual QString SystemDirectory() const = 0;
     // Whether `fileName` is a shortcut this platform can resolve (.lnk, .desktop, symbolic link).

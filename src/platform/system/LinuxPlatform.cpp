@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <pwd.h>
+#include <unistd.h>
+
 QString TLinuxPlatform::MountPointOf(const QString& path) const {
     QString root = QStorageInfo(path).rootPath();
     while (root.endsWith(u'/'))
@@ -40,6 +43,12 @@ bool TLinuxPlatform::IsProgramFile(const QString& fileName) const {
     return head == "\x7f"
                    "ELF" ||
            head.startsWith("#!");
+}
+
+QString TLinuxPlatform::LoginName() const {
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
 }
 
 bool TLinuxPlatform::IsShortcut(const QString& fileName) const {

@@ -9,6 +9,7 @@ public:
     bool IsMountPoint(const QString& path) const override;
     QString VolumeLabel(const QString& mountPoint) const override;
     bool IsProgramFile(const QString& fileName) const override;
+    QString LoginName() const override;
     QString SystemDirectory() const override { return QStringLiteral("/usr/bin/"); }
     bool IsShortcut(const QString& fileName) const override;
     void ResolveShortcut(const QString& fileName, TLinkInfo& info) const override;

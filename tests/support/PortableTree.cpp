@@ -1,0 +1,22 @@
+#include "PortableTree.h"
+
+#include "settings/KorSystemPar.h"
+
+#include <QFile>
+
+TPortableTree::TPortableTree() {
+    Put(QStringLiteral("kor"), "#!/bin/sh\n");
+    Put(QStringLiteral("System/Hilfe/kor.html"), "<html></html>");
+    Put(QStringLiteral("System/Bilder/korlogo.bmp"));
+    Put(QStringLiteral("System/Texte/Update.rtf"), "{\\rtf1 x}");
+    for (const QString& icon : TkorSystemPar::RequiredIconFiles())
+        Put(QStringLiteral("System/Dateien/") + icon);
+}
+
+QString TPortableTree::Put(const QString& relative, const QByteArray& bytes) const {
+    return WriteFile(QStringLiteral("kor/") + relative, bytes);
+}
+
+bool TPortableTree::Remove(const QString& relative) const {
+    return QFile::remove(Dir() + relative);
+}

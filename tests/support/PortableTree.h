@@ -1,0 +1,18 @@
+#pragma once
+
+#include "TestEnv.h"
+
+#include <QString>
+
+// A complete portable installation in a temporary directory: a program file "kor" beside
+// "System/" with every required file (as placeholders).
+class TPortableTree : public TTestEnv {
+public:
+    TPortableTree();
+    QString Exe() const { return Path() + QStringLiteral("/kor/kor"); }
+    QString Dir() const { return Path() + QStringLiteral("/kor/"); }
+    QString UserDir() const { return Dir() + QStringLiteral("User/"); }
+    // Writes a file below the installation folder.
+    QString Put(const QString& relative, const QByteArray& bytes = QByteArray("x")) const;
+    bool Remove(const QString& relative) const;
+};
