@@ -1,4 +1,5 @@
 #include "Korctl.h"
+#include "KorctlLists.h"
 
 #include "entries/ListFile.h"
 #include "entries/StdEntry.h"
@@ -21,7 +22,8 @@ constexpr int ExitUsage = 2;
 const char* const Usage = "Aufruf:\n"
                           "  korctl show DATEI\n"
                           "  korctl check DATEI\n"
-                          "  korctl rewrite DATEI [-o ZIEL]\n";
+                          "  korctl rewrite DATEI [-o ZIEL]\n"
+                          "  korctl lists --dir BENUTZERVERZEICHNIS [--user NAME]\n";
 
 // A headless program context: the tree and what it needs.
 struct TContext {
@@ -131,5 +133,7 @@ int RunKorctl(const QStringList& args, QTextStream& out, QTextStream& err) {
             return ExitUsage;
         return Rewrite(args.at(1), args.size() == 4 ? args.at(3) : args.at(1), err);
     }
+    if (command == QLatin1String("lists"))
+        return RunKorctlLists(args.mid(1), out, err);
     return usage();
 }

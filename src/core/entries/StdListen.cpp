@@ -1,0 +1,256 @@
+#include "entries/StdListen.h"
+
+#include "dialogs/DlgMeldungen.h"
+#include "entries/ListFile.h"
+#include "entries/StdEntry.h"
+#include "settings/KorSystemPar.h"
+#include "settings/UserPar.h"
+#include "tree/StdTree.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Whether `node` is the root of the list `entry` stands for. The caption alone is not enough:
+// a shared list may carry the user's name, and the own list must never be taken for it.
+bool IsRootOf(const TTreeNode* node, const TStdListEntry* entry, const TkorSystemPar& sp) {
+    const TStdEntry* e = node->Entry();
+    if (!e || !e->Liste() || node->Text() != entry->Caption())
+        return false;
+    if (entry->UserListe())
+        return e->FName == entry->Filename() && e->FPath == sp.VarPathListenUser;
+    return IncludeTrailingPathDelimiter(e->FPath) + e->FName == entry->Filename();
+}
+
+} // namespace
+
+TStdListen::TStdListen(TStdTree& tree, TListFile& listFile, IUiServices& ui)
+    : FTree(tree), FListFile(listFile), FUi(ui) {}
+
+TStdListen::~TStdListen() = default;
+
+void TStdListen::AddObserver(IStdListenObserver* observer) {
+    if (observer && std::find(FObservers.begin(), FObservers.end(), observer) == FObservers.end())
+        FObservers.push_back(observer);
+}
+
+void TStdListen::RemoveObserver(IStdListenObserver* observer) {
+    std::erase(FObservers, observer);
+}
+
+int TStdListen::IndexOf(const TStdListEntry* entry) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Entry(i) == entry)
+            return i;
+    return -1;
+}
+
+TStdListEntry* TStdListen::FindCaption(const QString& caption) const {
+    for (const auto& e : FMenuItems)
+        if (e->FCaption == caption)
+            return e.get();
+    return nullptr;
+}
+
+TStdListEntry* TStdListen::FindFile(const QString& fileName) const {
+    for (const auto& e : FMenuItems)
+        if (e->FFilename == fileName)
+            return e.get();
+    return nullptr;
+}
+
+TStdListEntry* TStdListen::Add(const QString& aFileName, bool AChecked, bool Schreiben, bool IsUserList) {
+    if (TStdListEntry* known = FindFile(aFileName)) {
+        known->FCheckForDelete = false;
+        return known;
+    }
+    auto entry = std::make_unique<TStdListEntry>();
+    entry->FFilename = aFileName;
+    entry->FCaption = TListFile::DisplayNameOf(aFileName);
+    entry->FChecked = AChecked;
+    entry->FUserListe = IsUserList;
+    entry->FSchreiben = Schreiben;
+    FMenuItems.push_back(std::move(entry));
+    const int index = Count() - 1;
+    Notify([&](IStdListenObserver* o) { o->ListAdded(index); });
+    return FMenuItems.back().get();
+}
+
+void TStdListen::CheckForDelete(const QString& aFilename) {
+    for (const auto& e : FMenuItems)
+        if (e->FFilename == aFilename)
+            e->FCheckForDelete = false;
+}
+
+void TStdListen::StartUpdate() {
+    for (const auto& e : FMenuItems)
+        e->FCheckForDelete = !e->FUserListe;
+}
+
+void TStdListen::CancelUpdate() {
+    for (const auto& e : FMenuItems)
+        e->FCheckForDelete = false;
+}
+
+void TStdListen::EndUpdate() {
+    TNodeTree& tree = FTree.Tree();
+    std::vector<TTreeNode*> doomed;
+    for (int i = Count() - 1; i >= 0; --i) {
+        TStdListEntry* entry = Entry(i);
+        if (!entry->FCheckForDelete)
+            continue;
+        for (int k = 0; k < tree.TopLevelCount(); ++k) {
+            TTreeNode* node = tree.TopLevel(k);
+            if (IsRootOf(node, entry, FTree.SystemPar()) &&
+                std::find(doomed.begin(), doomed.end(), node) == doomed.end())
+                doomed.push_back(node);
+        }
+        Notify([&](IStdListenObserver* o) { o->ListAboutToBeRemoved(i); });
+        FMenuItems.erase(FMenuItems.begin() + i);
+    }
+    if (doomed.empty())
+        return;
+    TTreeUpdate bracket(tree);
+    for (TTreeNode* node : doomed)
+        tree.Delete(node);
+}
+
+TTreeNode* TStdListen::RootOf(const TStdListEntry* entry) const {
+    const TNodeTree& tree = FTree.Tree();
+    for (int k = 0; k < tree.TopLevelCount(); ++k)
+        if (IsRootOf(tree.TopLevel(k), entry, FTree.SystemPar()))
+            return tree.TopLevel(k);
+    return nullptr;
+}
+
+void TStdListen::SetChecked(TStdListEntry* entry, bool checked) {
+    if (entry->FChecked == checked)
+        return;
+    entry->FChecked = checked;
+    const int index = IndexOf(entry);
+    Notify([&](IStdListenObserver* o) { o->ListCheckedChanged(index); });
+}
+
+void TStdListen::ShowError(const QString& text) {
+    FUi.ShowMessageDialog(FTree.SystemPar().FPgmExternalName, text, TMsgDlgType::Error, FUi.MainWindowLeft(),
+                          TMsgDlgBtn::Ok);
+}
+
+bool TStdListen::Report(const TListReadResult& result) {
+    if (!result.Error.isEmpty())
+        ShowError(result.Error);
+    return result.Root != nullptr;
+}
+
+bool TStdListen::LoadUserList(bool Register) {
+    const TkorSystemPar& sp = FTree.SystemPar();
+    bool shown = true;
+    if (QFileInfo::exists(sp.VarPathListenUser + sp.VarFileListeUser)) {
+        shown = Report(FListFile.ReadListFile(sp.VarPathListenUser, sp.VarFileListeUser, sp.VarUser, true));
+    } else {
+        // The file comes with the first save.
+        TTreeUpdate bracket(FTree.Tree());
+        TTreeNode* root = FTree.Tree().AddChild(nullptr, sp.VarUser);
+        TStdEntry* e = FTree.BindEntry(root, sp.VarUser, artListe, QString(), QString(), sp.VarFileListeUser,
+                                       sp.VarPathListenUser);
+        e->Liste()->FSchreiben = true;
+        e->Liste()->FModifiziert = false;
+    }
+    if (Register)
+        Add(sp.VarFileListeUser, shown, true, true);
+    return shown;
+}
+
+bool TStdListen::ShowList(const QString& Path, const QString& FileName, bool Schreiben,
+                          const QString& DisplayName) {
+    const QString folder = IncludeTrailingPathDelimiter(Path);
+    const QString fullName = folder + FileName;
+    const TNodeTree& tree = FTree.Tree();
+    for (int k = 0; k < tree.TopLevelCount(); ++k) {
+        TStdEntry* e = tree.TopLevel(k)->Entry();
+        if (!e || !e->Liste() || e->RealPathAndName() != fullName)
+            continue;
+        CheckForDelete(fullName);
+        // A list that was not read to its end stays read-only whatever the rights say.
+        e->Liste()->FSchreiben = Schreiben && !e->Liste()->FLeseFehler;
+        return true;
+    }
+    return Report(FListFile.ReadListFile(folder, FileName, DisplayName, Schreiben));
+}
+
+bool TStdListen::SaveModifiedLists(const QString& ListName) {
+    if (OnStoreNote && FTree.Tree().Selected())
+        OnStoreNote();
+    const TkorSystemPar& sp = FTree.SystemPar();
+    TDlgMeldungen dlg(FUi);
+    dlg.SetTitle(sp.FPgmExternalName);
+    int answer = DlgResult::No;
+    const TNodeTree& tree = FTree.Tree();
+    for (int k = 0; k < tree.TopLevelCount(); ++k) {
+        TTreeNode* root = tree.TopLevel(k);
+        if (!ListName.isEmpty() && root->Text() != ListName)
+            continue;
+        const TStdEntry* e = root->Entry();
+        TDataSpezListe* l = e ? e->Liste() : nullptr;
+        // A list that was not read to its end is never written over: it counts as unchanged.
+        if (!l || !l->FSchreiben || l->FLeseFehler || !l->FModifiziert || e->FPath.isEmpty() ||
+            e->FName.isEmpty() || (e->FPath != sp.VarPathListenUser && e->FPath != sp.VarPathListen))
+            continue;
+        answer = FTree.UserPar().FAutoSaveList
+                     ? int(DlgResult::Yes)
+                     : dlg.JSDialogConfirm(TDlgMeldungen::SaveListQuestion(root->Text()));
+        if (answer == DlgResult::Yes) {
+            QString error;
+            if (!TListFile::SaveListFile(root, e->RealPathAndName(), &error)) {
+                // The list stays modified, and whoever asked must not close or hide over it.
+                FUi.ShowMessageDialog(sp.FPgmExternalName,
+                                      TDlgMeldungen::SaveListFailedText(root->Text()) + error,
+                                      TMsgDlgType::Error, FUi.MainWindowLeft(), TMsgDlgBtn::Cancel);
+                return false;
+            }
+            l->FModifiziert = false;
+        }
+        if (answer == DlgResult::Cancel)
+            break;
+    }
+    return answer != DlgResult::Cancel;
+}
+
+void TStdListen::MenuListenWahlClick(TStdListEntry* Sender) {
+    if (IndexOf(Sender) < 0)
+        return;
+    const QString name = Sender->Caption();
+    if (Sender->Checked()) {
+        if (!SaveModifiedLists(name))
+            return;
+        if (TTreeNode* root = RootOf(Sender))
+            FTree.Tree().Delete(root);
+        SetChecked(Sender, false);
+        return;
+    }
+    if (Sender->UserListe()) {
+        if (!LoadUserList(false))
+            return;
+    } else {
+        const QString& file = Sender->Filename();
+        if (!QFileInfo::exists(file)) {
+            TDlgMeldungen dlg(FUi);
+            dlg.SetTitle(FTree.SystemPar().FPgmExternalName);
+            dlg.StandardMeldung(4, file);
+            return;
+        }
+        if (!Report(FListFile.ReadListFile(ExtractFilePath(file), ExtractFileName(file), name,
+                                           Sender->Schreiben())))
+            return;
+    }
+    FTree.Sort();
+    SetChecked(Sender, true);
+}
+
+QString TStdListen::GibListenDateiName(const QString& Liste, int Icon) const {
+    if (Icon != 3)
+        return {};
+    return FTree.SystemPar().VarPathListen + QStringLiteral("Std-") + Liste + QStringLiteral(".Liste");
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IUiServices;
+class TListFile;
+class TStdTree;
+class TTreeNode;
+struct TListReadResult;
+
+// One list offered to the user: a checkable item of the menu "&Anzeige".
+class TStdListEntry {
+public:
+    // Shared lists: the full file name; the own list: only its file name.
+    const QString& Filename() const { return FFilename; }
+    // The menu text and the text of the list's root node.
+    const QString& Caption() const { return FCaption; }
+    // The list is shown in the tree.
+    bool Checked() const { return FChecked; }
+    bool CheckForDelete() const { return FCheckForDelete; }
+    bool UserListe() const { return FUserListe; }
+    // The write right the list gets when it is loaded through the menu.
+    bool Schreiben() const { return FSchreiben; }
+
+private:
+    friend class TStdListen;
+    QString FFilename;
+    QString FCaption;
+    bool FChecked = false;
+    bool FCheckForDelete = false;
+    bool FUserListe = false;
+    bool FSchreiben = false;
+};
+
+// Receives the changes of the list registry so that a menu can mirror it. Indices are
+// positions in the registry, which is the order of the menu items.
+class IStdListenObserver {
+public:
+    virtual ~IStdListenObserver() = default;
+    virtual void ListAdded(int index) {}
+    // The entry still exists while this runs.
+    virtual void ListAboutToBeRemoved(int index) {}
+    virtual void ListCheckedChanged(int index) {}
+};
+
+// The lists offered to the user, and loading, hiding and saving them in the tree.
+class TStdListen {
+public:
+    TStdListen(TStdTree& tree, TListFile& listFile, IUiServices& ui);
+    ~TStdListen();
+    TStdListen(const TStdListen&) = delete;
+    TStdListen& operator=(const TStdListen&) = delete;
+
+    TStdTree& Tree() const { return FTree; }
+
+    // Stores the note being edited into its entry; runs before lists are saved.
+    std::function<void()> OnStoreNote;
+
+    void AddObserver(IStdListenObserver* observer);
+    void RemoveObserver(IStdListenObserver* observer);
+
+    int Count() const { return int(FMenuItems.size()); }
+    TStdListEntry* Entry(int index) const { return FMenuItems[size_t(index)].get(); }
+    // Position of a registered entry, -1 for anything else.
+    int IndexOf(const TStdListEntry* entry) const;
+    // The entry with this menu text, or none.
+    TStdListEntry* FindCaption(const QString& caption) const;
+    // The entry registered under this file name, or none.
+    TStdListEntry* FindFile(const QString& fileName) const;
+
+    // Registers a list; a file name already registered is only unmarked for removal and keeps
+    // its check mark and write right.
+    TStdListEntry* Add(const QString& aFileName, bool AChecked, bool Schreiben, bool IsUserList);
+    // Unmarks every entry of this file name for removal.
+    void CheckForDelete(const QString& aFilename);
+    // Marks every shared list for removal before the rights are read again.
+    void StartUpdate();
+    // Drops the lists still marked, with their branches in the tree, without saving them.
+    void EndUpdate();
+    // Unmarks everything: the rights could not be read, so nothing is withdrawn.
+    void CancelUpdate();
+
+    // Shows the user's own list (an empty root when its file does not exist yet) and, with
+    // `Register`, registers it checked. False when the file exists but could not be read.
+    bool LoadUserList(bool Register);
+    // Shows a shared list, or gives an already shown one the write right. False when the
+    // list is not in the tree afterwards (its file could not be read).
+    bool ShowList(const QString& Path, const QString& FileName, bool Schreiben, const QString& DisplayName);
+    // Saves the modified writable lists (all, or the one named `ListName`), asking per list
+    // unless automatic saving is on. False when the user cancelled or a list could not be
+    // saved: the caller must not close or hide over it.
+    bool SaveModifiedLists(const QString& ListName = {});
+    // The click on a list's menu item: hides a shown list (saving it first), shows a hidden one.
+    void MenuListenWahlClick(TStdListEntry* Sender);
+
+    // The file of the shared list `Liste` when `Icon` marks a list (3), else empty.
+    QString GibListenDateiName(const QString& Liste, int Icon) const;
+
+    // The top-level node that shows this entry's list, or none.
+    TTreeNode* RootOf(const TStdListEntry* entry) const;
+
+private:
+    void SetChecked(TStdListEntry* entry, bool checked);
+    // Shows the read error, if any; true when a root was added.
+    bool Report(const TListReadResult& result);
+    void ShowError(const QString& text);
+    template <typename F> void Notify(F f) {
+        for (IStdListenObserver* o : FObservers)
+            f(o);
+    }
+
+    TStdTree& FTree;
+    TListFile& FListFile;
+    IUiServices& FUi;
+    std::vector<std::unique_ptr<TStdListEntry>> FMenuItems;
+    std::vector<IStdListenObserver*> FObservers;
+};
