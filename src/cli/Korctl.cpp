@@ -3,6 +3,7 @@
 
 #include "entries/ListFile.h"
 #include "entries/StdEntry.h"
+#include "launch/XdgAssociations.h"
 #include "services/IconService.h"
 #include "services/PlatformServices.h"
 #include "settings/KorSystemPar.h"
@@ -23,6 +24,7 @@ const char* const Usage = "Aufruf:\n"
                           "  korctl show DATEI\n"
                           "  korctl check DATEI\n"
                           "  korctl rewrite DATEI [-o ZIEL]\n"
+                          "  korctl assoc ENDUNG\n"
                           "  korctl lists --dir BENUTZERVERZEICHNIS [--user NAME]\n";
 
 // A headless program context: the tree and what it needs.
@@ -31,7 +33,7 @@ struct TContext {
     TUserPar userPar;
     TLinuxPlatform platform;
     IIconService icons;
-    TNoAssociations associations;
+    TXdgAssociations associations;
     TStdTree tree{systemPar, userPar, platform, icons};
     TListFile lists{tree, associations};
 
@@ -112,6 +114,14 @@ int Rewrite(const QString& file, const QString& target, QTextStream& err) {
     return ExitOk;
 }
 
+// The program associated with an extension, its command and its start parameters.
+int Assoc(const QString& ext, QTextStream& out) {
+    QString command, params;
+    const QString program = TXdgAssociations().GetAssociatedProgram(ext, command, params);
+    out << "Programm: " << program << "\nBefehl: " << command << "\nParameter: " << params << "\n";
+    return ExitOk;
+}
+
 } // namespace
 
 int RunKorctl(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -135,5 +145,7 @@ int RunKorctl(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     if (command == QLatin1String("lists"))
         return RunKorctlLists(args.mid(1), out, err);
+    if (command == QLatin1String("assoc") && args.size() == 2)
+        return Assoc(args.at(1), out);
     return usage();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entries/ListFile.h"
+#include "launch/XdgAssociations.h"
 #include "services/IconService.h"
 #include "services/PlatformServices.h"
 #include "settings/KorSystemPar.h"
@@ -36,7 +37,7 @@ private:
     TUserPar FUserPar;
     TLinuxPlatform FPlatform;
     IIconService FIcons;
-    TNoAssociations FAssociations;
+    TXdgAssociations FAssociations;
     TStdTree FTree;
     TListFile FListFile;
     TTreeModel* FModel = nullptr;
