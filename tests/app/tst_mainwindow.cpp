@@ -1,76 +1,180 @@
-#include "TestEnv.h"
+#include "FakeUi.h"
+#include "PortableTree.h"
 
+#include "entries/StdEntry.h"
 #include "main/Tfrmkor.h"
+#include "tree/NaturalCompare.h"
 #include "tree/TreeModel.h"
 
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+
+#include <QMenu>
 #include <QTreeView>
 #include <QtTest>
+
+namespace {
+
+// A portable installation whose rights give the login name two shared lists.
+struct TInstallation : TPortableTree {
+    TInstallation() {
+        const QString user = TLinuxPlatform().LoginName();
+        Put("User/Ini/Rechte.INI",
+            ("[@Default]\r\nProjekte=Schreiben\r\nArchiv=Lesen\r\n[\\administrative Rechte]\r\n\\" + user +
+             "=1\r\n")
+                .toUtf8());
+        Put("User/Listen/Std-Projekte.Liste", "*EndEntry\r\nKurzInfo=Kunden\r\nArt     =200\r\n*EndEntry\r\n "
+                                              "KurzInfo=Angebot\r\n Art     =240\r\n"
+                                              " *EndEntry\r\n");
+        Put("User/Listen/Std-Archiv.Liste", "*EndEntry\r\n");
+        Put("User/Listen/Std-Geheim.Liste", "*EndEntry\r\n"); // no right
+    }
+};
+
+// Presses a button captioned as one of `captions` in every dialog that comes up while it lives.
+class TDialogAnswerer {
+public:
+    explicit TDialogAnswerer(const QStringList& captions) {
+        QObject::connect(&FTimer, &QTimer::timeout, [captions, this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                auto* dialog = qobject_cast<QDialog*>(w);
+                if (!dialog || !dialog->isVisible())
+                    return;
+                QStringList texts;
+                for (QLabel* l : dialog->findChildren<QLabel*>())
+                    texts << l->text();
+                Seen << texts.join(u'|');
+                for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+                    if (captions.contains(b->text().remove(u'&'))) {
+                        ++Answered;
+                        b->click();
+                        return;
+                    }
+            }
+        });
+        FTimer.start(20);
+    }
+    int Answered = 0;
+    QStringList Seen;
+
+private:
+    QTimer FTimer;
+};
+
+QStringList TopLevel(const Tfrmkor& window) {
+    QStringList names;
+    for (int i = 0; i < window.Model()->rowCount(); ++i)
+        names << window.Model()->index(i, 0).data().toString();
+    return names;
+}
+
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
-    void showsTheListsOfThePortableTree();
-    void followsCoreChanges();
+    void showsTheListsItsRightsGrant();
+    void listsMenuShowsAndHides();
+    void savesWithCtrlS();
+    void freshInstallationStarts();
+    void incompleteInstallationCloses();
 };
 
-void TestMainWindow::showsTheListsOfThePortableTree() {
-    TTestEnv env;
-    env.WriteFile(
-        "kor/User/Listen/Std-Projekte.Liste",
-        "*EndEntry\r\nKurzInfo=Kunden\r\nArt     =200\r\n*EndEntry\r\n KurzInfo=Angebot\r\n Art     =240\r\n"
-        " *EndEntry\r\n");
-    env.WriteFile("kor/User/Listen/Std-Archiv.Liste", "*EndEntry\r\n");
-    env.WriteFile("kor/User/Listen/Fremd.txt", "*EndEntry\r\n");
-    env.WriteFile("kor/User/Listen-User/anna.Liste", "KurzInfo=Privat\r\nArt     =zwei\r\n");
-    Tfrmkor window(env.Path() + "/kor");
+void TestMainWindow::showsTheListsItsRightsGrant() {
+    TInstallation inst;
+    Tfrmkor window(inst.Exe());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), QString("kor 3"));
-
-    TTreeModel* model = window.Model();
-    QCOMPARE(model->rowCount(), 3);
-    QStringList lists;
-    for (int i = 0; i < 3; ++i)
-        lists << model->index(i, 0).data().toString();
-    QCOMPARE(lists, QStringList({"anna", "Archiv", "Projekte"}));
-    const QModelIndex projekte = model->index(2, 0);
-    QCOMPARE(model->rowCount(projekte), 1);
-    const QModelIndex kunden = model->index(0, 0, projekte);
+    const QString user = TLinuxPlatform().LoginName();
+    QStringList expected{"Archiv", "Projekte", user};
+    std::sort(expected.begin(), expected.end(),
+              [](const QString& a, const QString& b) { return NaturalCompare(a, b) < 0; });
+    QCOMPARE(TopLevel(window), expected);
+    const QModelIndex projekte = window.Model()->index(expected.indexOf("Projekte"), 0);
+    const QModelIndex kunden = window.Model()->index(0, 0, projekte);
     QCOMPARE(kunden.data().toString(), QString("Kunden"));
-    QCOMPARE(model->index(0, 0, kunden).data().toString(), QString("Angebot"));
-    QCOMPARE(model->parent(model->index(0, 0, kunden)), kunden);
+    QCOMPARE(window.Model()->index(0, 0, kunden).data().toString(), QString("Angebot"));
     QVERIFY(kunden.data(Qt::ToolTipRole).toString().startsWith("Kunden (Typ: Gruppe)\n1 Untereintrag"));
-    QCOMPARE(window.LoadErrors().size(), 1);
-    QVERIFY(window.LoadErrors().first().contains("anna.Liste"));
-    // Read-only in this window.
-    QCOMPARE(window.TreeView()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // Write rights as granted.
+    const TTreeNode* archiv = TTreeModel::NodeOf(window.Model()->index(expected.indexOf("Archiv"), 0));
+    QVERIFY(!archiv->Entry()->HasWritableRights());
+    QVERIFY(TTreeModel::NodeOf(projekte)->Entry()->HasWritableRights());
+    QVERIFY(window.Session().UserPar.FWartung);
+    window.close();
 }
 
-void TestMainWindow::followsCoreChanges() {
-    TTestEnv env;
-    env.WriteFile("kor/User/Listen/Std-A.Liste", "*EndEntry\r\n");
-    Tfrmkor window(env.Path() + "/kor");
+void TestMainWindow::listsMenuShowsAndHides() {
+    TInstallation inst;
+    Tfrmkor window(inst.Exe());
+    window.show();
+    QMenu* menu = window.ListsMenu();
+    QCOMPARE(menu->actions().size(), 3);
+    QAction* archiv = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == "Archiv")
+            archiv = a;
+    QVERIFY(archiv && archiv->isCheckable() && archiv->isChecked());
+    archiv->trigger();
+    QVERIFY(!archiv->isChecked());
+    QVERIFY(!TopLevel(window).contains("Archiv"));
+    archiv->trigger();
+    QVERIFY(archiv->isChecked());
+    QVERIFY(TopLevel(window).contains("Archiv"));
+    window.close();
+    // The hidden state is stored for the next start.
+}
+
+void TestMainWindow::savesWithCtrlS() {
+    TInstallation inst;
+    Tfrmkor window(inst.Exe());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     TStdTree& tree = window.StdTree();
-    TTreeNode* root = tree.Tree().TopLevel(0);
-    TTreeNode* g = tree.AddEntry(root, "Gruppe", "", true, 200);
-    tree.AddEntry(g, "Notiz", "", true, 240);
-    tree.AddEntry(root, "Aaa", "", true, 200);
-    tree.Sort();
-    const QModelIndex r = window.Model()->index(0, 0);
-    QCOMPARE(window.Model()->rowCount(r), 2);
-    QCOMPARE(window.Model()->index(0, 0, r).data().toString(), QString("Aaa"));
-    QVERIFY(window.TreeView()->isExpanded(r));
-    QVERIFY(window.TreeView()->isExpanded(window.Model()->index(1, 0, r)));
-    tree.Tree().Delete(g);
-    QCOMPARE(window.Model()->rowCount(r), 1);
+    TTreeNode* projekte = nullptr;
+    for (int i = 0; i < tree.Tree().TopLevelCount(); ++i)
+        if (tree.Tree().TopLevel(i)->Text() == "Projekte")
+            projekte = tree.Tree().TopLevel(i);
+    tree.AddEntry(projekte, "Neue Gruppe", "", true, 200);
+    TDialogAnswerer yes({"Ja"});
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(yes.Answered, 1); // the save question of the modified list
+    QFile f(inst.UserDir() + "Listen/Std-Projekte.Liste");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("KurzInfo=Neue Gruppe\r\n"));
+    QVERIFY(!projekte->Entry()->Liste()->FModifiziert);
+    window.close();
+}
+
+void TestMainWindow::freshInstallationStarts() {
+    TPortableTree inst;
     {
-        TTreeUpdate bracket(tree.Tree());
-        tree.AddEntry(root, "Neu", "", true, 200);
+        Tfrmkor window(inst.Exe());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.Session().Aborted());
+        // The first user administers the new installation and has an own list.
+        QVERIFY(QFileInfo(inst.UserDir() + "Ini/Rechte.INI").isFile());
+        QCOMPARE(TopLevel(window), QStringList{TLinuxPlatform().LoginName()});
+        QVERIFY(window.close());
     }
-    QCOMPARE(window.Model()->rowCount(r), 2);
-    QVERIFY(window.TreeView()->isExpanded(window.Model()->index(0, 0)));
+    QVERIFY(QFileInfo(inst.UserDir() + "Ini-User").isDir());
+    QVERIFY(QFileInfo(inst.UserDir() + "Ini-User/" + TLinuxPlatform().LoginName() + ".INI").isFile());
+}
+
+void TestMainWindow::incompleteInstallationCloses() {
+    TPortableTree inst;
+    inst.Remove("System/Hilfe/kor.html");
+    // The missing file is reported once; the rights of the new installation are not set up.
+    TDialogAnswerer ok({"OK", "Abbruch"});
+    Tfrmkor window(inst.Exe());
+    QVERIFY(window.Session().Aborted());
+    QVERIFY(ok.Seen.first().contains("Programmstart wird abgebrochen"));
+    QCOMPARE(ok.Seen.filter("Programmstart wird abgebrochen").size(), 1);
+    window.show();
+    QTRY_VERIFY(!window.isVisible());
+    QTRY_VERIFY(!window.isVisible());
 }
 
 QTEST_MAIN(TestMainWindow)

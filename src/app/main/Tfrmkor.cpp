@@ -1,18 +1,44 @@
 #include "main/Tfrmkor.h"
 
+#include "appearance/Appearance.h"
+#include "main/ListsMenu.h"
 #include "tree/TreeModel.h"
 
-#include <QDir>
-#include <QHeaderView>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 
-Tfrmkor::Tfrmkor(const QString& programDir, QWidget* parent)
-    : QMainWindow(parent), FProgramDir(programDir), FTree(FSystemPar, FUserPar, FPlatform, FIcons),
-      FListFile(FTree, FAssociations) {
+Tfrmkor::Tfrmkor(const QString& exeName, QWidget* parent)
+    : QMainWindow(parent), FSession(std::make_unique<TkorSession>(
+                               TkorSession::TServices{FUi, FPlatform, FAssociations, FIcons, &FDarkMode})) {
     setWindowTitle(QStringLiteral("kor 3"));
-    FSystemPar.SetKorDrive(FPlatform.MountPointOf(programDir));
+    FUi.SetMainWindow(this);
+    CreateTree();
+    CreateMenus();
 
-    FModel = new TTreeModel(FTree.Tree(), this);
+    TSettingsStartupHooks hooks;
+    hooks.SetImageSize = [this](int size) { TAppearance::ApplyImageSize(FView, size); };
+    hooks.ApplyAppearance = [this] { TAppearance::ApplyDarstellung(FSession->Theme()); };
+    TSettingsHooks& settings = FSession->Settings.Hooks;
+    settings.Window.Bounds.Get = [this] { return geometry(); };
+    settings.Window.Bounds.Set = [this](const QRect& r) { setGeometry(r); };
+    resize(616, 677);
+    FSession->StartUp(TProgramLocation::Portable(exeName), hooks);
+    ApplyExpansion();
+}
+
+Tfrmkor::~Tfrmkor() {
+    // The view must not look at nodes while they go.
+    FView->setModel(nullptr);
+    FSession->Close();
+}
+
+void Tfrmkor::CreateTree() {
+    FModel = new TTreeModel(FSession->Tree.Tree(), this);
     FView = new QTreeView(this);
     FView->setModel(FModel);
     FView->setHeaderHidden(true);
@@ -25,40 +51,74 @@ Tfrmkor::Tfrmkor(const QString& programDir, QWidget* parent)
             FView->setExpanded(i, expanded);
     });
     connect(FModel, &TTreeModel::TreeWasReset, this, &Tfrmkor::ApplyExpansion);
+    connect(FModel, &TTreeModel::NodeSelected, this, [this](const QModelIndex& i) {
+        FView->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    });
     connect(FView, &QTreeView::expanded, this,
-            [this](const QModelIndex& i) { FTree.Tree().SetExpanded(TTreeModel::NodeOf(i), true); });
-    connect(FView, &QTreeView::collapsed, this,
-            [this](const QModelIndex& i) { FTree.Tree().SetExpanded(TTreeModel::NodeOf(i), false); });
-
-    const QString user = QDir(programDir).filePath(QStringLiteral("User"));
-    {
-        TTreeUpdate bracket(FTree.Tree());
-        LoadLists(user + QStringLiteral("/Listen/"), QStringLiteral("Std-*.Liste"));
-        LoadLists(user + QStringLiteral("/Listen-User/"), QStringLiteral("*.Liste"));
-        FTree.Sort();
-    }
-    resize(420, 640);
+            [this](const QModelIndex& i) { FSession->Tree.Tree().SetExpanded(TTreeModel::NodeOf(i), true); });
+    connect(FView, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+        FSession->Tree.Tree().SetExpanded(TTreeModel::NodeOf(i), false);
+    });
+    connect(FView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                FSession->Tree.Tree().SetSelected(TTreeModel::NodeOf(current));
+            });
 }
 
-Tfrmkor::~Tfrmkor() {
-    // The view must not look at nodes while they go.
-    FView->setModel(nullptr);
-    FTree.Tree().Clear();
+void Tfrmkor::CreateMenus() {
+    QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
+    QAction* option = datei->addAction(QStringLiteral("Einstellungen"));
+    option->setEnabled(false); // the settings dialog comes with its own window
+    QAction* save =
+        datei->addAction(QStringLiteral("Listen speichern"), this, &Tfrmkor::MainMenuListenSaveClick);
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    datei->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
+
+    FListsMenu = menuBar()->addMenu(QStringLiteral("&Anzeige"));
+    FListsMenuMirror = new TListsMenu(FSession->Listen, *FListsMenu, this);
+
+    QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&?"));
+    hilfe->addAction(QStringLiteral("Inhalt"), this, [this] { ShowHelp(10); });
+    hilfe->addAction(QStringLiteral("Information"), this, &Tfrmkor::ShowAbout);
 }
 
-void Tfrmkor::LoadLists(const QString& folder, const QString& pattern) {
-    const QStringList files = QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
-    for (const QString& file : files) {
-        // Shown read-only until rights decide otherwise.
-        const TListReadResult r = FListFile.ReadListFile(folder, file, TListFile::DisplayNameOf(file), false);
-        if (!r.Complete)
-            FLoadErrors.append(r.Error);
+void Tfrmkor::MainMenuListenSaveClick() {
+    FSession->SaveLists();
+}
+
+void Tfrmkor::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // An incomplete installation has been reported; the program ends.
+    if (FSession->Aborted() && !FClosing)
+        QTimer::singleShot(0, this, &QWidget::close);
+    else
+        FView->setFocus();
+}
+
+void Tfrmkor::closeEvent(QCloseEvent* event) {
+    FClosing = true;
+    if (!FSession->CloseQuery()) {
+        FClosing = false;
+        event->ignore();
+        return;
     }
+    event->accept();
 }
 
 void Tfrmkor::ApplyExpansion() {
-    FTree.Tree().ForEach([this](TTreeNode& n) {
+    FSession->Tree.Tree().ForEach([this](TTreeNode& n) {
         if (n.Expanded())
             FView->setExpanded(FModel->IndexOf(&n), true);
     });
+}
+
+void Tfrmkor::ShowHelp(int context) {
+    QUrl url = QUrl::fromLocalFile(FSession->SystemPar.VarFileNameHelp);
+    url.setFragment(QString::number(context));
+    QDesktopServices::openUrl(url);
+}
+
+void Tfrmkor::ShowAbout() {
+    QMessageBox::about(this, QStringLiteral("kor 3"),
+                       QStringLiteral("kor 3\n") + FSession->SystemPar.VarPgmVersion);
 }

@@ -1,46 +1,58 @@
 #pragma once
 
-#include "entries/ListFile.h"
+#include "dialogs/QtUiServices.h"
 #include "launch/XdgAssociations.h"
+#include "main/KorSession.h"
 #include "services/IconService.h"
-#include "services/PlatformServices.h"
-#include "settings/KorSystemPar.h"
-#include "settings/UserPar.h"
 #include "system/LinuxPlatform.h"
-#include "tree/StdTree.h"
+#include "system/PortalDarkMode.h"
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QTreeView;
 class TTreeModel;
+class TListsMenu;
 
-// The main window: wires the core tree to a tree view.
+// The main window: wires the session's tree and lists to the widgets and forwards the
+// user's commands.
 class Tfrmkor final : public QMainWindow {
     Q_OBJECT
 public:
-    // `programDir` is the folder of the program file; the user data lie below it in "User/".
-    explicit Tfrmkor(const QString& programDir, QWidget* parent = nullptr);
+    // Runs the start-up for the program file `exeName` (its folder holds "System/").
+    explicit Tfrmkor(const QString& exeName, QWidget* parent = nullptr);
     ~Tfrmkor() override;
 
-    TStdTree& StdTree() { return FTree; }
+    TkorSession& Session() { return *FSession; }
+    TStdTree& StdTree() { return FSession->Tree; }
     QTreeView* TreeView() const { return FView; }
     TTreeModel* Model() const { return FModel; }
-    // Messages of lists that could not be read completely.
-    const QStringList& LoadErrors() const { return FLoadErrors; }
+    QMenu* ListsMenu() const { return FListsMenu; }
+
+    // "Listen speichern" (Ctrl+S).
+    void MainMenuListenSaveClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void LoadLists(const QString& folder, const QString& pattern);
+    void CreateMenus();
+    void CreateTree();
     void ApplyExpansion();
+    void ShowHelp(int context);
+    void ShowAbout();
 
-    QString FProgramDir;
-    TkorSystemPar FSystemPar;
-    TUserPar FUserPar;
+    TQtUiServices FUi;
     TLinuxPlatform FPlatform;
-    IIconService FIcons;
     TXdgAssociations FAssociations;
-    TStdTree FTree;
-    TListFile FListFile;
+    TPortalDarkMode FDarkMode;
+    IIconService FIcons;
+    std::unique_ptr<TkorSession> FSession;
     TTreeModel* FModel = nullptr;
     QTreeView* FView = nullptr;
-    QStringList FLoadErrors;
+    QMenu* FListsMenu = nullptr;
+    TListsMenu* FListsMenuMirror = nullptr;
+    bool FClosing = false;
 };

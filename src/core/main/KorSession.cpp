@@ -1,0 +1,77 @@
+#include "main/KorSession.h"
+
+#include "services/DarkMode.h"
+#include "services/IconService.h"
+#include "services/PlatformServices.h"
+#include "services/UiServices.h"
+#include "settings/SystemIni.h"
+#include "util/TextFile.h"
+
+#include <QFileInfo>
+
+TkorSession::TkorSession(const TServices& services)
+    : Tree(SystemPar, UserPar, services.Platform, services.Icons), ListFile(Tree, services.Associations),
+      Listen(Tree, ListFile, services.Ui), Rechte(SystemPar, UserPar, Listen, services.Ui),
+      Settings(SystemPar, UserPar), FServices(services) {
+    Settings.BindTree(Tree);
+    Settings.Hooks.ListenShow = [this] {
+        QList<TListShow> shows;
+        for (int i = 0; i < Listen.Count(); ++i)
+            shows.append({Listen.Entry(i)->Caption(), Listen.Entry(i)->Checked()});
+        return shows;
+    };
+}
+
+TkorSession::~TkorSession() {
+    Close();
+}
+
+void TkorSession::StartUp(const TProgramLocation& location, TSettingsStartupHooks hooks) {
+    // A user directory that does not exist yet is a new installation: nobody can have
+    // rights in it, so its first user becomes its administrator.
+    FFreshInstallation = !QFileInfo::exists(location.DefaultUserDir + QStringLiteral("Ini")) &&
+                         !QFileInfo::exists(SystemIni::FileName(location.DefaultUserDir));
+
+    const auto applyAppearance = hooks.ApplyAppearance;
+    hooks.ApplyAppearance = [this, applyAppearance] {
+        UserPar.FDarstellung = Themes.CheckTheme(UserPar.FDarstellung);
+        if (FServices.DarkMode)
+            FTheme = Themes.SetDarstellung(UserPar, *FServices.DarkMode);
+        if (applyAppearance)
+            applyAppearance();
+    };
+    const auto windowLists = hooks.LoadRightsAndLists;
+    hooks.LoadRightsAndLists = [this, windowLists] {
+        if (FFreshInstallation && !SystemPar.VarAbort)
+            CreateFirstRights();
+        Rechte.InitUserRights();
+        Tree.Sort();
+        if (windowLists)
+            windowLists();
+    };
+    RunSettingsStartup(location, FServices.Ui, FServices.Platform, Settings, hooks);
+}
+
+void TkorSession::CreateFirstRights() {
+    const QString file = SystemPar.VarFileNameRechteIni;
+    if (QFileInfo::exists(file))
+        return;
+    const QStringList lines{QStringLiteral("[") + TkorSystemPar::GetStrAdminRechte() + u']',
+                            u'\\' + SystemPar.VarUser + QStringLiteral("=1")};
+    TextFile::WriteLines(file, lines, nullptr);
+}
+
+bool TkorSession::SaveLists() {
+    return Listen.SaveModifiedLists();
+}
+
+bool TkorSession::CloseQuery() {
+    if (!Listen.SaveModifiedLists())
+        return false;
+    Settings.SaveOnShutdown(SystemPar.FDlgMeldung());
+    return true;
+}
+
+void TkorSession::Close() {
+    Tree.Tree().Clear();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "entries/ListFile.h"
+#include "entries/StdListen.h"
+#include "settings/KorSystemPar.h"
+#include "settings/Rechte.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStartup.h"
+#include "settings/Themes.h"
+#include "settings/UserPar.h"
+#include "tree/StdTree.h"
+
+#include <memory>
+
+class IAssociationLookup;
+class IDarkMode;
+class IIconService;
+class IPlatformServices;
+class IUiServices;
+
+// What the program keeps for one run, without any window: the system and user parameters,
+// the tree with its lists and rights, and the settings passes. The main window drives it
+// and mirrors its tree and its lists menu.
+class TkorSession {
+public:
+    struct TServices {
+        IUiServices& Ui;
+        const IPlatformServices& Platform;
+        const IAssociationLookup& Associations;
+        IIconService& Icons;
+        const IDarkMode* DarkMode = nullptr;
+    };
+
+    explicit TkorSession(const TServices& services);
+    ~TkorSession();
+    TkorSession(const TkorSession&) = delete;
+    TkorSession& operator=(const TkorSession&) = delete;
+
+    // The whole start-up without the window: user directory, system parameters with the
+    // installation check, alias, appearance decision, rights and lists, one sort and the read
+    // pass of the settings. `hooks` lets the window take part (image size, appearance, hot
+    // key); its LoadRightsAndLists is run after the session's own.
+    void StartUp(const TProgramLocation& location, TSettingsStartupHooks hooks = {});
+    bool Aborted() const { return SystemPar.VarAbort; }
+    const TThemeDecision& Theme() const { return FTheme; }
+
+    // "Listen speichern": the modified lists, with the question unless saving is automatic.
+    bool SaveLists();
+    // The close query: false when a list could not be saved or the user cancelled; otherwise
+    // the settings are written (their failures are shown, closing goes on).
+    bool CloseQuery();
+    // Releases the tree; the session is not used afterwards.
+    void Close();
+
+    TkorSystemPar SystemPar;
+    TUserPar UserPar;
+    TThemes Themes;
+    TStdTree Tree;
+    TListFile ListFile;
+    TStdListen Listen;
+    TRechte Rechte;
+    TKorSettings Settings;
+
+private:
+    void CreateFirstRights();
+
+    TServices FServices;
+    TThemeDecision FTheme;
+    bool FFreshInstallation = false;
+};
