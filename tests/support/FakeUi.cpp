@@ -59,6 +59,16 @@ int TFakeUi::ShowInputDialog(const TTaskDialogSpec& dialog, const QString& editC
     return s.Result;
 }
 
+bool TFakeUi::ChooseApplication(const QString& fileName, const QList<TDesktopApp>& candidates,
+                                TDesktopApp& chosen) {
+    FChoosersShown.append({fileName, candidates});
+    const TDesktopApp answer = FAppAnswers.isEmpty() ? TDesktopApp{} : FAppAnswers.dequeue();
+    if (answer.IsEmpty())
+        return false;
+    chosen = answer;
+    return true;
+}
+
 char* toString(TFakeUi::TKind kind) {
     switch (kind) {
     case TFakeUi::TKind::MessageBox:

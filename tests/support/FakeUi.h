@@ -46,11 +46,22 @@ public:
 
     void SetMainWindowLeft(int x) { FMainWindowLeft = x; }
 
+    // The program chooser: prepares the application picked in the next chooser; an empty one
+    // (or none prepared) cancels it. Every chooser shown is recorded.
+    struct TChooserShown {
+        QString FileName;
+        QList<TDesktopApp> Candidates;
+    };
+    void AnswerApplication(const TDesktopApp& app) { FAppAnswers.enqueue(app); }
+    const QList<TChooserShown>& ChoosersShown() const { return FChoosersShown; }
+
     int ShowMessageDialog(const QString& title, const QString& text, TMsgDlgType type, int x,
                           TMsgDlgButtons buttons) override;
     int ShowTaskDialog(const TTaskDialogSpec& dialog) override;
     int ShowInputDialog(const TTaskDialogSpec& dialog, const QString& editCaption, QString& text) override;
     int MainWindowLeft() const override { return FMainWindowLeft; }
+    bool ChooseApplication(const QString& fileName, const QList<TDesktopApp>& candidates,
+                           TDesktopApp& chosen) override;
 
 private:
     struct TAnswer {
@@ -63,6 +74,8 @@ private:
     QQueue<TAnswer> FAnswers;
     QList<TShown> FShown;
     int FMainWindowLeft = -1;
+    QQueue<TDesktopApp> FAppAnswers;
+    QList<TChooserShown> FChoosersShown;
 };
 
 // Readable failure output for QCOMPARE on dialog kinds and icon kinds.

@@ -1,5 +1,6 @@
 #include "dialogs/QtUiServices.h"
 
+#include "dialogs/OpenWithDialog.h"
 #include "dialogs/TaskDialog.h"
 
 #include <QApplication>
@@ -63,6 +64,15 @@ int TQtUiServices::ShowInputDialog(const TTaskDialogSpec& spec, const QString& e
     const int result = dialog.exec();
     text = dialog.EnteredText();
     return result;
+}
+
+bool TQtUiServices::ChooseApplication(const QString& fileName, const QList<TDesktopApp>& candidates,
+                                      TDesktopApp& chosen) {
+    TOpenWithDialog dialog(fileName, candidates, Owner());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = dialog.Chosen();
+    return true;
 }
 
 int TQtUiServices::MainWindowLeft() const {

@@ -17,6 +17,8 @@ public:
     int ShowTaskDialog(const TTaskDialogSpec& dialog) override;
     int ShowInputDialog(const TTaskDialogSpec& dialog, const QString& editCaption, QString& text) override;
     int MainWindowLeft() const override;
+    bool ChooseApplication(const QString& fileName, const QList<TDesktopApp>& candidates,
+                           TDesktopApp& chosen) override;
 
     // The screens as the placement rule sees them.
     static TScreenLayout CurrentScreenLayout();

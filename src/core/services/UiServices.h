@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ProcessStarter.h"
+
 #include <QFlags>
 #include <QList>
 #include <QString>
@@ -95,4 +97,10 @@ public:
 
     // Left edge of the main window, -1 while there is none.
     virtual int MainWindowLeft() const = 0;
+
+    // The "Öffnen mit" chooser for `fileName`: the applications of `candidates` in their order
+    // and "Anderes Programm…" for any program file. False when cancelled; otherwise `chosen`
+    // receives the application (for a picked program file: its path as `Program`).
+    virtual bool ChooseApplication(const QString& fileName, const QList<TDesktopApp>& candidates,
+                                   TDesktopApp& chosen) = 0;
 };
