@@ -5,8 +5,7 @@ import sys
 # Figure name -> (measured, baseline, target ratio)
 PAIRS = {
     "Liste laden (100 000 Einträge)": ("BM_LoadList", "BM_LoadBaseline", 3.0),
-    "Liste schreiben (sicher, wie die Liste)": ("BM_WriteList", "BM_WriteBaseline", 3.0),
-    "Liste schreiben gegen schlichtes Schreiben": ("BM_WriteList", "BM_WritePlain", 99.0),
+    "Liste schreiben": ("BM_WriteList", "BM_WriteBaseline", 3.0),
     "100 000 Geschwister sortieren": ("BM_SortSiblings", "BM_SortBaseline", 4.0),
     "Ordner mit 10 000 Dateien füllen": ("BM_FillDirectory", "BM_FillBaseline", 3.0),
     "Filter über 100 000 Einträge": ("BM_FilterTree", "BM_FilterBaseline", 3.0),

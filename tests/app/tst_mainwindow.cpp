@@ -102,6 +102,8 @@ void TestMainWindow::showsTheListsItsRightsGrant() {
     QVERIFY(!archiv->Entry()->HasWritableRights());
     QVERIFY(TTreeModel::NodeOf(projekte)->Entry()->HasWritableRights());
     QVERIFY(window.Session().UserPar.FWartung);
+    QVERIFY(window.Session().PgmExtern);
+    QCOMPARE(window.Session().PgmExtern->FileName, window.Session().SystemPar.VarFileNameIni);
     window.close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "appearance/Appearance.h"
 #include "main/ListsMenu.h"
+#include "system/NetworkMounts.h"
 #include "tree/TreeModel.h"
 
 #include <QCloseEvent>
@@ -13,8 +14,9 @@
 #include <QUrl>
 
 Tfrmkor::Tfrmkor(const QString& exeName, QWidget* parent)
-    : QMainWindow(parent), FSession(std::make_unique<TkorSession>(
-                               TkorSession::TServices{FUi, FPlatform, FAssociations, FIcons, &FDarkMode})) {
+    : QMainWindow(parent),
+      FSession(std::make_unique<TkorSession>(TkorSession::TServices{
+          FUi, FPlatform, FAssociations, FIcons, &FDarkMode, &FStarter, NetworkMounts::Snapshot()})) {
     setWindowTitle(QStringLiteral("kor 3"));
     FUi.SetMainWindow(this);
     CreateTree();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/QtUiServices.h"
+#include "launch/ProcessStarter.h"
 #include "launch/XdgAssociations.h"
 #include "main/KorSession.h"
 #include "services/IconService.h"
@@ -48,6 +49,7 @@ private:
     TLinuxPlatform FPlatform;
     TXdgAssociations FAssociations;
     TPortalDarkMode FDarkMode;
+    TProcessStarter FStarter;
     IIconService FIcons;
     std::unique_ptr<TkorSession> FSession;
     TTreeModel* FModel = nullptr;

@@ -32,6 +32,16 @@ void TkorSession::StartUp(const TProgramLocation& location, TSettingsStartupHook
     FFreshInstallation = !QFileInfo::exists(location.DefaultUserDir + QStringLiteral("Ini")) &&
                          !QFileInfo::exists(SystemIni::FileName(location.DefaultUserDir));
 
+    const auto createLauncher = hooks.CreateLauncher;
+    hooks.CreateLauncher = [this, createLauncher] {
+        if (FServices.Starter)
+            PgmExtern = std::make_unique<TPgmExtern>(SystemPar.VarFileNameIni, SystemPar.GetKorDrive(),
+                                                     TkorSystemPar::GetStrMyDrive(), SystemPar, FServices.Ui,
+                                                     *FServices.Starter, FServices.Associations,
+                                                     FServices.Platform, FServices.Network);
+        if (createLauncher)
+            createLauncher();
+    };
     const auto applyAppearance = hooks.ApplyAppearance;
     hooks.ApplyAppearance = [this, applyAppearance] {
         UserPar.FDarstellung = Themes.CheckTheme(UserPar.FDarstellung);

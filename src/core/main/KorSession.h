@@ -2,6 +2,8 @@
 
 #include "entries/ListFile.h"
 #include "entries/StdListen.h"
+#include "launch/NetworkConnection.h"
+#include "launch/PgmExtern.h"
 #include "settings/KorSystemPar.h"
 #include "settings/Rechte.h"
 #include "settings/Settings.h"
@@ -16,6 +18,7 @@ class IAssociationLookup;
 class IDarkMode;
 class IIconService;
 class IPlatformServices;
+class IProcessStarter;
 class IUiServices;
 
 // What the program keeps for one run, without any window: the system and user parameters,
@@ -29,6 +32,8 @@ public:
         const IAssociationLookup& Associations;
         IIconService& Icons;
         const IDarkMode* DarkMode = nullptr;
+        IProcessStarter* Starter = nullptr; // without it there is no launcher
+        TNetworkConnection Network = {};    // the mounted network shares
     };
 
     explicit TkorSession(const TServices& services);
@@ -60,6 +65,8 @@ public:
     TStdListen Listen;
     TRechte Rechte;
     TKorSettings Settings;
+    // The launcher, created during the start-up once the user is known.
+    std::unique_ptr<TPgmExtern> PgmExtern;
 
 private:
     void CreateFirstRights();
