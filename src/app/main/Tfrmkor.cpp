@@ -19,6 +19,8 @@ Tfrmkor::Tfrmkor(const QString& exeName, QWidget* parent)
           FUi, FPlatform, FAssociations, FIcons, &FDarkMode, &FStarter, NetworkMounts::Snapshot()})) {
     setWindowTitle(QStringLiteral("kor 3"));
     FUi.SetMainWindow(this);
+    FAutoStart = std::make_unique<TXdgAutoStart>(exeName);
+    FSession->UserPar.SetAutoStartService(FAutoStart.get());
     CreateTree();
     CreateMenus();
 

@@ -7,6 +7,7 @@
 #include "services/IconService.h"
 #include "system/LinuxPlatform.h"
 #include "system/PortalDarkMode.h"
+#include "system/XdgAutoStart.h"
 
 #include <QMainWindow>
 
@@ -51,6 +52,7 @@ private:
     TPortalDarkMode FDarkMode;
     TProcessStarter FStarter;
     IIconService FIcons;
+    std::unique_ptr<TXdgAutoStart> FAutoStart;
     std::unique_ptr<TkorSession> FSession;
     TTreeModel* FModel = nullptr;
     QTreeView* FView = nullptr;

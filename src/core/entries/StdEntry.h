@@ -40,9 +40,18 @@ public:
     QString NoteText() const;
 
     TDataSpez* SpezDaten() const { return FSpezDaten.get(); }
-    TDataSpezEXE* Exe() const { return dynamic_cast<TDataSpezEXE*>(FSpezDaten.get()); }
-    TDataSpezDir* Dir() const { return dynamic_cast<TDataSpezDir*>(FSpezDaten.get()); }
-    TDataSpezListe* Liste() const { return dynamic_cast<TDataSpezListe*>(FSpezDaten.get()); }
+    // The data object of the kind; SetArt keeps kind and object together.
+    TDataSpezEXE* Exe() const {
+        return FArt == artVerknuepftesProgramm || FArt == artProgramm
+                   ? static_cast<TDataSpezEXE*>(FSpezDaten.get())
+                   : nullptr;
+    }
+    TDataSpezDir* Dir() const {
+        return FArt == artVerzeichnis ? static_cast<TDataSpezDir*>(FSpezDaten.get()) : nullptr;
+    }
+    TDataSpezListe* Liste() const {
+        return FArt == artListe ? static_cast<TDataSpezListe*>(FSpezDaten.get()) : nullptr;
+    }
 
     TTreeNode* Node() const { return FNode; }
     TkorSystemPar* SystemPar() const { return FSystemPar; }
