@@ -77,6 +77,7 @@ private slots:
     void showsTheListsItsRightsGrant();
     void listsMenuShowsAndHides();
     void savesWithCtrlS();
+    void expandingADirectoryShowsItsFolder();
     void freshInstallationStarts();
     void incompleteInstallationCloses();
 };
@@ -146,6 +147,30 @@ void TestMainWindow::savesWithCtrlS() {
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().contains("KurzInfo=Neue Gruppe\r\n"));
     QVERIFY(!projekte->Entry()->Liste()->FModifiziert);
+    window.close();
+}
+
+void TestMainWindow::expandingADirectoryShowsItsFolder() {
+    TInstallation inst;
+    inst.WriteFile("Daten/a.txt", "x");
+    inst.WriteFile("Daten/Unter/b.txt", "x");
+    inst.Put("User/Listen/Std-Archiv.Liste", ("*EndEntry\r\nKurzInfo=Daten\r\nArt     =201\r\nPfad    =" +
+                                              inst.Path() + "/Daten\r\nFileFilt=0100\r\n*EndEntry\r\n")
+                                                 .toUtf8());
+    Tfrmkor window(inst.Exe());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList lists = TopLevel(window);
+    const QModelIndex archiv = window.Model()->index(lists.indexOf("Archiv"), 0);
+    const QModelIndex daten = window.Model()->index(0, 0, archiv);
+    QCOMPARE(daten.data().toString(), QString("Daten"));
+    QVERIFY(window.Model()->hasChildren(daten)); // an expand button before it is filled
+    QCOMPARE(window.Model()->rowCount(daten), 0);
+    window.TreeView()->expand(archiv);
+    window.TreeView()->expand(daten);
+    QTRY_COMPARE(window.Model()->rowCount(daten), 2);
+    QCOMPARE(window.Model()->index(0, 0, daten).data().toString(), QString("Unter"));
+    QCOMPARE(window.Model()->index(1, 0, daten).data().toString(), QString("a.txt"));
     window.close();
 }
 

@@ -1,8 +1,10 @@
 #include "main/Tfrmkor.h"
 
 #include "appearance/Appearance.h"
+#include "entries/StdEntry.h"
 #include "main/ListsMenu.h"
 #include "system/NetworkMounts.h"
+#include "tree/DirectoryFill.h"
 #include "tree/TreeModel.h"
 
 #include <QCloseEvent>
@@ -58,8 +60,13 @@ void Tfrmkor::CreateTree() {
     connect(FModel, &TTreeModel::NodeSelected, this, [this](const QModelIndex& i) {
         FView->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
     });
-    connect(FView, &QTreeView::expanded, this,
-            [this](const QModelIndex& i) { FSession->Tree.Tree().SetExpanded(TTreeModel::NodeOf(i), true); });
+    connect(FView, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+        TTreeNode* node = TTreeModel::NodeOf(i);
+        FSession->Tree.Tree().SetExpanded(node, true);
+        // A directory entry shows its folder's content when it is opened.
+        if (node && node->Entry() && node->Entry()->IsDir() && !node->HasChildren())
+            TDirectoryFill(FSession->Tree, FUi).StdElTreeItemExpanding(node);
+    });
     connect(FView, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
         FSession->Tree.Tree().SetExpanded(TTreeModel::NodeOf(i), false);
     });

@@ -5,6 +5,7 @@
 #include "services/PlatformServices.h"
 #include "services/UiServices.h"
 #include "settings/SystemIni.h"
+#include "tree/DirectoryFill.h"
 #include "util/TextFile.h"
 
 #include <QFileInfo>
@@ -14,6 +15,9 @@ TkorSession::TkorSession(const TServices& services)
       Listen(Tree, ListFile, services.Ui), Rechte(SystemPar, UserPar, Listen, services.Ui),
       Settings(SystemPar, UserPar), FServices(services) {
     Settings.BindTree(Tree);
+    Tree.OnFillDirectory = [this](TTreeNode* node) {
+        TDirectoryFill(Tree, FServices.Ui).FillDirectory(node);
+    };
     Settings.Hooks.ListenShow = [this] {
         QList<TListShow> shows;
         for (int i = 0; i < Listen.Count(); ++i)
