@@ -23,8 +23,8 @@ public:
     int ShowMessageDialog(const QString&, const QString&, TMsgDlgType, int, TMsgDlgButtons) override {
         return DlgResult::Ok;
     }
-    int ShowTaskDialog(const TTaskDialogSpec& dialog) override { return dialog.DefaultResult; }
-    int ShowInputDialog(const TTaskDialogSpec&, const QString&, QString&) override {
+    int ShowTaskDialog(const TTaskDialogContent& dialog) override { return dialog.DefaultResult; }
+    int ShowInputDialog(const TTaskDialogContent&, const QString&, QString&) override {
         return DlgResult::Cancel;
     }
     int MainWindowLeft() const override { return -1; }

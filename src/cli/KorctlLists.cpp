@@ -48,7 +48,7 @@ int RunKorctlLists(const QStringList& args, QTextStream& out, QTextStream& err) 
     sp.SetPathUser(QFileInfo(dir).absoluteFilePath());
     sp.SetUser(login.isEmpty() ? TLinuxPlatform().LoginName() : login);
     if (!QFileInfo(sp.VarFileNameRechteIni).isFile()) {
-        TTaskDialogSpec message;
+        TTaskDialogContent message;
         TDlgMeldungen::StandardDialog(4, sp.VarFileNameRechteIni, QString(), QString(), message);
         err << message.Content << "\n";
         return ExitFailed;

@@ -152,10 +152,10 @@ void TstTaskDialog::dialogs() {
     switch (show) {
     case TShow::Standard: {
         // StandardMeldung reports nothing back; show its dialog directly to see the result.
-        TTaskDialogSpec spec;
-        QVERIFY(TDlgMeldungen::StandardDialog(art, value, {}, {}, spec));
-        spec.Title = "kor 3";
-        got = FUi.ShowTaskDialog(spec);
+        TTaskDialogContent task;
+        QVERIFY(TDlgMeldungen::StandardDialog(art, value, {}, {}, task));
+        task.Title = "kor 3";
+        got = FUi.ShowTaskDialog(task);
         break;
     }
     case TShow::Confirm:
@@ -202,10 +202,10 @@ void TstTaskDialog::enterTakesTheDefault() {
 }
 
 void TstTaskDialog::textIsNotMarkup() {
-    TTaskDialogSpec spec;
-    spec.Instruction = "<b>fett</b>";
-    spec.Content = "a &amp; <i>b</i>\rc";
-    TTaskDialog d(spec);
+    TTaskDialogContent task;
+    task.Instruction = "<b>fett</b>";
+    task.Content = "a &amp; <i>b</i>\rc";
+    TTaskDialog d(task);
     QCOMPARE(d.InstructionLabel()->textFormat(), Qt::PlainText);
     QCOMPARE(d.ContentLabel()->textFormat(), Qt::PlainText);
     QCOMPARE(d.ContentLabel()->text(), QString("a &amp; <i>b</i>\nc"));

@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 
-#include "Korctl.h"
+#include "KorctlRun.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -26,19 +26,10 @@ const QByteArray Sample = "*EndEntry-----------------------\r\n"
                           "Memo    =Notiz\r\n"
                           "*EndEntry-----------------------\r\n";
 
-struct TRun {
-    int Code;
-    QString Out;
-    QString Err;
-};
+using TRun = TKorctlRun;
 
 TRun Run(const QStringList& args) {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = RunKorctl(args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
+    return RunKorctlCapture(args);
 }
 
 QByteArray ReadAll(const QString& file) {

@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 
-#include "Korctl.h"
+#include "KorctlRun.h"
 
 #include <QFile>
 #include <QProcess>
@@ -10,19 +10,10 @@
 
 namespace {
 
-struct TRun {
-    int Code;
-    QString Out;
-    QString Err;
-};
+using TRun = TKorctlRun;
 
 TRun Run(const QStringList& args) {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = RunKorctl(args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
+    return RunKorctlCapture(args);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 
-#include "Korctl.h"
+#include "KorctlRun.h"
 #include "dialogs/DlgMeldungen.h"
 #include "system/LinuxPlatform.h"
 
@@ -9,19 +9,10 @@
 
 namespace {
 
-struct TRun {
-    int Code;
-    QString Out;
-    QString Err;
-};
+using TRun = TKorctlRun;
 
 TRun Run(const QStringList& args) {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int code = RunKorctl(args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
+    return RunKorctlCapture(args);
 }
 
 // A user directory with shared lists, rights for "anna" and an alias "bert" -> "Buero".
@@ -104,7 +95,7 @@ void TestKorctlLists::missingRechteIni() {
     const TRun r = Run({"lists", "--dir", dir.Dir(), "--user", "anna"});
     QCOMPARE(r.Code, 1);
     QVERIFY(r.Out.isEmpty());
-    TTaskDialogSpec message;
+    TTaskDialogContent message;
     QVERIFY(TDlgMeldungen::StandardDialog(4, rechte, {}, {}, message));
     QCOMPARE(r.Err, message.Content + "\n");
 }

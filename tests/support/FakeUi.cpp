@@ -17,7 +17,7 @@ TFakeUi::TAnswer TFakeUi::Next(int defaultResult) {
     return FAnswers.dequeue();
 }
 
-TFakeUi::TShown& TFakeUi::Record(TKind kind, const TTaskDialogSpec& dialog) {
+TFakeUi::TShown& TFakeUi::Record(TKind kind, const TTaskDialogContent& dialog) {
     TShown s;
     s.Kind = kind;
     s.Type = dialog.Type;
@@ -32,7 +32,7 @@ TFakeUi::TShown& TFakeUi::Record(TKind kind, const TTaskDialogSpec& dialog) {
 
 int TFakeUi::ShowMessageDialog(const QString& title, const QString& text, TMsgDlgType type, int x,
                                TMsgDlgButtons buttons) {
-    TTaskDialogSpec d;
+    TTaskDialogContent d;
     d.Type = type;
     d.Title = title;
     d.Content = text;
@@ -44,13 +44,13 @@ int TFakeUi::ShowMessageDialog(const QString& title, const QString& text, TMsgDl
     return s.Result;
 }
 
-int TFakeUi::ShowTaskDialog(const TTaskDialogSpec& dialog) {
+int TFakeUi::ShowTaskDialog(const TTaskDialogContent& dialog) {
     TShown& s = Record(TKind::TaskDialog, dialog);
     s.Result = Next(dialog.DefaultResult).Result;
     return s.Result;
 }
 
-int TFakeUi::ShowInputDialog(const TTaskDialogSpec& dialog, const QString& editCaption, QString& text) {
+int TFakeUi::ShowInputDialog(const TTaskDialogContent& dialog, const QString& editCaption, QString& text) {
     TShown& s = Record(TKind::Input, dialog);
     s.EditCaption = editCaption;
     const TAnswer a = Next(dialog.DefaultResult);

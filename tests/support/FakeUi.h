@@ -57,8 +57,8 @@ public:
 
     int ShowMessageDialog(const QString& title, const QString& text, TMsgDlgType type, int x,
                           TMsgDlgButtons buttons) override;
-    int ShowTaskDialog(const TTaskDialogSpec& dialog) override;
-    int ShowInputDialog(const TTaskDialogSpec& dialog, const QString& editCaption, QString& text) override;
+    int ShowTaskDialog(const TTaskDialogContent& dialog) override;
+    int ShowInputDialog(const TTaskDialogContent& dialog, const QString& editCaption, QString& text) override;
     int MainWindowLeft() const override { return FMainWindowLeft; }
     bool ChooseApplication(const QString& fileName, const QList<TDesktopApp>& candidates,
                            TDesktopApp& chosen) override;
@@ -69,7 +69,7 @@ private:
         QString Text;
     };
     TAnswer Next(int defaultResult);
-    TShown& Record(TKind kind, const TTaskDialogSpec& dialog);
+    TShown& Record(TKind kind, const TTaskDialogContent& dialog);
 
     QQueue<TAnswer> FAnswers;
     QList<TShown> FShown;

@@ -41,26 +41,27 @@ void TQtUiServices::CenterFormOnPanel(QWidget& form, int X) {
 
 int TQtUiServices::ShowMessageDialog(const QString& title, const QString& text, TMsgDlgType type, int x,
                                      TMsgDlgButtons buttons) {
-    TTaskDialogSpec spec;
-    spec.Type = type;
-    spec.Title = title;
-    spec.Content = text;
-    spec.Buttons = MessageBoxButtons(buttons);
-    if (!spec.Buttons.isEmpty())
-        spec.DefaultResult = spec.Buttons.first().Result;
-    TTaskDialog dialog(spec, Owner());
+    TTaskDialogContent task;
+    task.Type = type;
+    task.Title = title;
+    task.Content = text;
+    task.Buttons = MessageBoxButtons(buttons);
+    if (!task.Buttons.isEmpty())
+        task.DefaultResult = task.Buttons.first().Result;
+    TTaskDialog dialog(task, Owner());
     dialog.adjustSize();
     CenterFormOnPanel(dialog, x);
     return dialog.exec();
 }
 
-int TQtUiServices::ShowTaskDialog(const TTaskDialogSpec& spec) {
-    TTaskDialog dialog(spec, Owner());
+int TQtUiServices::ShowTaskDialog(const TTaskDialogContent& task) {
+    TTaskDialog dialog(task, Owner());
     return dialog.exec();
 }
 
-int TQtUiServices::ShowInputDialog(const TTaskDialogSpec& spec, const QString& editCaption, QString& text) {
-    TTaskDialog dialog(spec, editCaption, Owner());
+int TQtUiServices::ShowInputDialog(const TTaskDialogContent& task, const QString& editCaption,
+                                   QString& text) {
+    TTaskDialog dialog(task, editCaption, Owner());
     const int result = dialog.exec();
     text = dialog.EnteredText();
     return result;

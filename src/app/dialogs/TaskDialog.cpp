@@ -36,13 +36,13 @@ QLabel* PlainLabel(QWidget* parent) {
 
 } // namespace
 
-TTaskDialog::TTaskDialog(const TTaskDialogSpec& spec, QWidget* parent) : QDialog(parent) {
-    Build(spec, nullptr);
+TTaskDialog::TTaskDialog(const TTaskDialogContent& task, QWidget* parent) : QDialog(parent) {
+    Build(task, nullptr);
 }
 
-TTaskDialog::TTaskDialog(const TTaskDialogSpec& spec, const QString& editCaption, QWidget* parent)
+TTaskDialog::TTaskDialog(const TTaskDialogContent& task, const QString& editCaption, QWidget* parent)
     : QDialog(parent) {
-    Build(spec, &editCaption);
+    Build(task, &editCaption);
 }
 
 QString TTaskDialog::DisplayText(const QString& text) {
@@ -52,8 +52,8 @@ QString TTaskDialog::DisplayText(const QString& text) {
     return s;
 }
 
-void TTaskDialog::Build(const TTaskDialogSpec& spec, const QString* editCaption) {
-    setWindowTitle(spec.Title);
+void TTaskDialog::Build(const TTaskDialogContent& task, const QString* editCaption) {
+    setWindowTitle(task.Title);
     setModal(true);
 
     // The message area on the content background, the buttons on a bar below it.
@@ -64,7 +64,7 @@ void TTaskDialog::Build(const TTaskDialogSpec& spec, const QString* editCaption)
     bodyLayout->setContentsMargins(16, 16, 16, 16);
     bodyLayout->setSpacing(12);
 
-    const QIcon icon = IconFor(style(), spec.Type);
+    const QIcon icon = IconFor(style(), task.Type);
     if (!icon.isNull()) {
         auto* iconLabel = new QLabel(body);
         const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
@@ -80,13 +80,13 @@ void TTaskDialog::Build(const TTaskDialogSpec& spec, const QString* editCaption)
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     FInstruction->setFont(bold);
-    FInstruction->setText(DisplayText(spec.Instruction));
-    FInstruction->setVisible(!spec.Instruction.isEmpty());
+    FInstruction->setText(DisplayText(task.Instruction));
+    FInstruction->setVisible(!task.Instruction.isEmpty());
     texts->addWidget(FInstruction);
 
     FContent = PlainLabel(body);
-    FContent->setText(DisplayText(spec.Content));
-    FContent->setVisible(!spec.Content.isEmpty());
+    FContent->setText(DisplayText(task.Content));
+    FContent->setVisible(!task.Content.isEmpty());
     texts->addWidget(FContent);
 
     if (editCaption) {
@@ -108,12 +108,12 @@ void TTaskDialog::Build(const TTaskDialogSpec& spec, const QString* editCaption)
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(16, 10, 16, 10);
     barLayout->addStretch();
-    for (const TDlgButton& b : spec.Buttons) {
+    for (const TDlgButton& b : task.Buttons) {
         auto* button = new QPushButton(b.Caption, bar);
         const int result = b.Result;
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
         button->setAutoDefault(false);
-        button->setDefault(result == spec.DefaultResult);
+        button->setDefault(result == task.DefaultResult);
         barLayout->addWidget(button);
         FButtons.append(button);
         FResults.append(result);
@@ -129,7 +129,7 @@ void TTaskDialog::Build(const TTaskDialogSpec& spec, const QString* editCaption)
 
     if (FEdit)
         FEdit->setFocus();
-    else if (QPushButton* def = ButtonFor(spec.DefaultResult))
+    else if (QPushButton* def = ButtonFor(task.DefaultResult))
         def->setFocus();
 }
 

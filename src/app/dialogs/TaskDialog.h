@@ -15,9 +15,9 @@ class QPushButton;
 class TTaskDialog final : public QDialog {
     Q_OBJECT
 public:
-    explicit TTaskDialog(const TTaskDialogSpec& spec, QWidget* parent = nullptr);
+    explicit TTaskDialog(const TTaskDialogContent& task, QWidget* parent = nullptr);
     // The input variant: an empty edit field captioned `editCaption` below the texts.
-    TTaskDialog(const TTaskDialogSpec& spec, const QString& editCaption, QWidget* parent = nullptr);
+    TTaskDialog(const TTaskDialogContent& task, const QString& editCaption, QWidget* parent = nullptr);
 
     QLabel* InstructionLabel() const { return FInstruction; }
     QLabel* ContentLabel() const { return FContent; }
@@ -34,7 +34,7 @@ public slots:
     void reject() override;
 
 private:
-    void Build(const TTaskDialogSpec& spec, const QString* editCaption);
+    void Build(const TTaskDialogContent& task, const QString* editCaption);
 
     QLabel* FInstruction = nullptr;
     QLabel* FContent = nullptr;

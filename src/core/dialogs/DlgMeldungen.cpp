@@ -10,8 +10,8 @@ QList<TDlgButton> ConfirmButtons() {
     return {{QStringLiteral("Ja"), DlgResult::Yes}, {QStringLiteral("Nein"), DlgResult::No}};
 }
 
-TTaskDialogSpec ConfirmSpec(const QString& instruction, const QString& content) {
-    TTaskDialogSpec d;
+TTaskDialogContent ConfirmContent(const QString& instruction, const QString& content) {
+    TTaskDialogContent d;
     d.Type = TMsgDlgType::Question;
     d.Instruction = instruction;
     d.Content = content;
@@ -23,7 +23,7 @@ TTaskDialogSpec ConfirmSpec(const QString& instruction, const QString& content) 
 } // namespace
 
 bool TDlgMeldungen::StandardDialog(int art, const QString& Value, const QString& Instruktion,
-                                   const QString& ZusatzIn, TTaskDialogSpec& dialog) {
+                                   const QString& ZusatzIn, TTaskDialogContent& dialog) {
     const QString Zusatz = ZusatzIn.isEmpty() ? QString() : NL + ZusatzIn;
     QString instruction;
     QString content;
@@ -80,7 +80,7 @@ bool TDlgMeldungen::StandardDialog(int art, const QString& Value, const QString&
     default:
         return false;
     }
-    dialog = TTaskDialogSpec{};
+    dialog = TTaskDialogContent{};
     dialog.Type = TMsgDlgType::Error;
     dialog.Instruction = instruction;
     dialog.Content = content;
@@ -89,18 +89,18 @@ bool TDlgMeldungen::StandardDialog(int art, const QString& Value, const QString&
     return true;
 }
 
-bool TDlgMeldungen::ConfirmDialog(int art, const QString& Value, TTaskDialogSpec& dialog) {
+bool TDlgMeldungen::ConfirmDialog(int art, const QString& Value, TTaskDialogContent& dialog) {
     const QString valuePart = Value.isEmpty() ? QStringLiteral(" ") : NL + Value + NL;
     switch (art) {
     case 303:
         dialog =
-            ConfirmSpec(QStringLiteral("Eintrag löschen"),
-                        QStringLiteral("Soll der Eintrag") + valuePart + QStringLiteral("gelöscht werden?"));
+            ConfirmContent(QStringLiteral("Eintrag löschen"), QStringLiteral("Soll der Eintrag") + valuePart +
+                                                                  QStringLiteral("gelöscht werden?"));
         return true;
     case 304:
-        dialog = ConfirmSpec(QStringLiteral("Einstellungen zurücksetzen"),
-                             QStringLiteral("Sollen die Einstellungen") + valuePart +
-                                 QStringLiteral("zurückgesetzt werden?"));
+        dialog = ConfirmContent(QStringLiteral("Einstellungen zurücksetzen"),
+                                QStringLiteral("Sollen die Einstellungen") + valuePart +
+                                    QStringLiteral("zurückgesetzt werden?"));
         return true;
     default:
         return false;
@@ -109,7 +109,7 @@ bool TDlgMeldungen::ConfirmDialog(int art, const QString& Value, TTaskDialogSpec
 
 void TDlgMeldungen::StandardMeldung(int art, const QString& Value, const QString& Instruktion,
                                     const QString& Zusatz) {
-    TTaskDialogSpec dialog;
+    TTaskDialogContent dialog;
     if (!StandardDialog(art, Value, Instruktion, Zusatz, dialog))
         return;
     dialog.Title = FTitle;
@@ -117,7 +117,7 @@ void TDlgMeldungen::StandardMeldung(int art, const QString& Value, const QString
 }
 
 int TDlgMeldungen::Confirm(int art, const QString& Value, const QString&, const QString&) {
-    TTaskDialogSpec dialog;
+    TTaskDialogContent dialog;
     if (!ConfirmDialog(art, Value, dialog))
         return -1;
     dialog.Title = FTitle;
@@ -125,7 +125,7 @@ int TDlgMeldungen::Confirm(int art, const QString& Value, const QString&, const 
 }
 
 int TDlgMeldungen::InputValue(const QString& aCaption, QString& Eingabe) {
-    TTaskDialogSpec dialog;
+    TTaskDialogContent dialog;
     dialog.Title = FTitle;
     dialog.Buttons = {{QStringLiteral("OK"), DlgResult::Ok}, {QStringLiteral("Abbruch"), DlgResult::Cancel}};
     dialog.DefaultResult = DlgResult::Ok;
@@ -137,7 +137,7 @@ int TDlgMeldungen::InputValue(const QString& aCaption, QString& Eingabe) {
 }
 
 int TDlgMeldungen::JSDialogConfirm(const QString& question) {
-    TTaskDialogSpec dialog = ConfirmSpec(question, QString());
+    TTaskDialogContent dialog = ConfirmContent(question, QString());
     dialog.Title = FTitle;
     return FUi.ShowTaskDialog(dialog);
 }

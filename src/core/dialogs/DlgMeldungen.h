@@ -25,8 +25,8 @@ public:
 
     // The dialogs as shown; false for an unknown kind.
     static bool StandardDialog(int art, const QString& Value, const QString& Instruktion,
-                               const QString& Zusatz, TTaskDialogSpec& dialog);
-    static bool ConfirmDialog(int art, const QString& Value, TTaskDialogSpec& dialog);
+                               const QString& Zusatz, TTaskDialogContent& dialog);
+    static bool ConfirmDialog(int art, const QString& Value, TTaskDialogContent& dialog);
 
     // Questions for JSDialogConfirm.
     static QString SaveListQuestion(const QString& listName);

@@ -67,7 +67,7 @@ inline QList<TDlgButton> MessageBoxButtons(TMsgDlgButtons buttons) {
 }
 
 // A task dialog: a bold instruction line above the content text and its own buttons.
-struct TTaskDialogSpec {
+struct TTaskDialogContent {
     TMsgDlgType Type = TMsgDlgType::None;
     QString Title;
     QString Instruction;
@@ -89,11 +89,12 @@ public:
 
     // A task dialog centred on the active window. Returns the pressed button's result, or
     // DlgResult::Cancel when it was closed without a button.
-    virtual int ShowTaskDialog(const TTaskDialogSpec& dialog) = 0;
+    virtual int ShowTaskDialog(const TTaskDialogContent& dialog) = 0;
 
     // A task dialog with one empty edit field captioned `editCaption`. `text` receives what
     // was entered; the result is that of the pressed button (DlgResult::Cancel when closed).
-    virtual int ShowInputDialog(const TTaskDialogSpec& dialog, const QString& editCaption, QString& text) = 0;
+    virtual int ShowInputDialog(const TTaskDialogContent& dialog, const QString& editCaption,
+                                QString& text) = 0;
 
     // Left edge of the main window, -1 while there is none.
     virtual int MainWindowLeft() const = 0;

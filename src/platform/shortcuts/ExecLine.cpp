@@ -1,5 +1,7 @@
 #include "shortcuts/ExecLine.h"
 
+#include "launch/ShellWords.h"
+
 #include <algorithm>
 
 namespace {
@@ -90,13 +92,6 @@ QStringList SplitShellWords(const QString& line) {
     return words;
 }
 
-// Characters that never need quoting in a shell word.
-bool IsPlain(QChar c) {
-    if (c.unicode() > 127)
-        return !c.isSpace() && c.category() != QChar::Other_Control && c.category() != QChar::Other_Format;
-    return c.isLetterOrNumber() || QStringLiteral("-_./=:,+@%").contains(c);
-}
-
 } // namespace
 
 QStringList TExecLine::Split(const QString& exec, const TExecContext& context) {
@@ -104,17 +99,9 @@ QStringList TExecLine::Split(const QString& exec, const TExecContext& context) {
 }
 
 QString TExecLine::QuoteShellWord(const QString& word) {
-    if (!word.isEmpty() && std::all_of(word.begin(), word.end(), IsPlain))
-        return word;
-    QString quoted = word;
-    quoted.replace(u'\'', QLatin1String("'\\''"));
-    return u'\'' + quoted + u'\'';
+    return ShellWords::Quote(word);
 }
 
 QString TExecLine::JoinShellWords(const QStringList& args) {
-    QStringList out;
-    out.reserve(args.size());
-    for (const QString& a : args)
-        out.append(QuoteShellWord(a));
-    return out.join(u' ');
+    return ShellWords::Join(args);
 }
