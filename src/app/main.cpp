@@ -1,13 +1,24 @@
 #include "appearance/Appearance.h"
 #include "main/Tfrmkor.h"
+#include "shell/SingleInstance.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // One program per user: a second start shows the first window and ends.
+    TSingleInstance instance;
+    if (instance.ElOneInstanceExists())
+        return 0;
+    instance.Listen();
+
     TAppearance::ApplyStyle(QStringLiteral("Carbon"));
     QApplication::setApplicationName(QStringLiteral("kor"));
+    // The window lives on in the notification area when it is hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
     Tfrmkor window(QApplication::applicationFilePath());
+    QObject::connect(&instance, &TSingleInstance::RaiseRequested, &window, &Tfrmkor::ShowMainWindow);
+    QObject::connect(&window, &Tfrmkor::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
     return app.exec();
 }

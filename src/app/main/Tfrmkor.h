@@ -11,14 +11,21 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
+class QSplitter;
+class QToolBar;
 class QTreeView;
-class TTreeModel;
+class QVBoxLayout;
+class TGlobalHotKey;
 class TListsMenu;
+class TTreeModel;
+class TkorStatusBar;
+class TkorTrayIcon;
 
-// The main window: wires the session's tree and lists to the widgets and forwards the
-// user's commands.
+// The main window: wires the session's tree and lists to the widgets, lives in the
+// notification area and forwards the user's commands.
 class Tfrmkor final : public QMainWindow {
     Q_OBJECT
 public:
@@ -31,20 +38,42 @@ public:
     QTreeView* TreeView() const { return FView; }
     TTreeModel* Model() const { return FModel; }
     QMenu* ListsMenu() const { return FListsMenu; }
+    TkorStatusBar* StatusBar() const { return FStatusBar; }
+    TkorTrayIcon* TrayIcon() const { return FTray; }
+    QAction* MainMenuFavoriten() const { return FMainMenuFavoriten; }
+    QSplitter* Splitter() const { return FSplitter; }
+    bool ShellStart() const { return FShellStart; }
+    // Opens help pages; tests replace it.
+    void SetUrlOpener(std::function<void(const QUrl&)> opener) { FOpenUrl = std::move(opener); }
 
     // "Listen speichern" (Ctrl+S).
     void MainMenuListenSaveClick();
+    // Restores the window from the notification area and brings it to the front.
+    void ShowMainWindow();
+    // The global hot key: hides the active window, else shows it.
+    void HotKeyHotKey();
+    // "Beenden": closes even when closing only hides the window.
+    void MenuDateiBeendenClick();
+    void SetBusy(bool value);
+    void ShowHelp(int context);
+    void MainMenuHilfeInformationClick();
+
+signals:
+    // The close query passed: the program ends, also while the tray icon is still shown.
+    void Closed();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void CreateLayout();
     void CreateMenus();
     void CreateTree();
+    void CreateShell();
     void ApplyExpansion();
-    void ShowHelp(int context);
-    void ShowAbout();
+    bool CanHideToTray() const;
 
     TQtUiServices FUi;
     TLinuxPlatform FPlatform;
@@ -56,7 +85,19 @@ private:
     std::unique_ptr<TkorSession> FSession;
     TTreeModel* FModel = nullptr;
     QTreeView* FView = nullptr;
+    QSplitter* FSplitter = nullptr;
+    QWidget* FPanelNotiz = nullptr;
+    QVBoxLayout* FPanelNotizLayout = nullptr;
+    QWidget* FPanelSearch = nullptr;
+    QToolBar* FFavoriteToolbar = nullptr;
     QMenu* FListsMenu = nullptr;
+    QAction* FMainMenuFavoriten = nullptr;
     TListsMenu* FListsMenuMirror = nullptr;
+    TkorStatusBar* FStatusBar = nullptr;
+    TkorTrayIcon* FTray = nullptr;
+    TGlobalHotKey* FHotKey = nullptr;
+    std::function<void(const QUrl&)> FOpenUrl;
     bool FClosing = false;
+    bool FQuitRequested = false;
+    bool FShellStart = false;
 };

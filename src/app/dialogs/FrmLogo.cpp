@@ -1,0 +1,52 @@
+#include "dialogs/FrmLogo.h"
+
+#include "notes/RtfPlainText.h"
+#include "notes/RtfReader.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+TfrmLogo::TfrmLogo(const QString& pictureFile, const QString& versionText, const QString& updateRtfFile,
+                   QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Information"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Picture"));
+    const QPixmap logo(pictureFile);
+    if (!logo.isNull())
+        picture->setPixmap(logo);
+    picture->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture);
+
+    auto* name = new QLabel(QStringLiteral("kor 3"), this);
+    QFont big = name->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    name->setFont(big);
+    name->setAlignment(Qt::AlignCenter);
+    layout->addWidget(name);
+
+    auto* version = new QLabel(versionText, this);
+    version->setObjectName(QStringLiteral("Version"));
+    version->setAlignment(Qt::AlignCenter);
+    layout->addWidget(version);
+
+    QFile file(updateRtfFile);
+    if (file.open(QIODevice::ReadOnly))
+        FUpdateText = RtfPlainText(TRtfReader::ReadBytes(file.readAll()));
+    auto* update = new QPlainTextEdit(FUpdateText, this);
+    update->setObjectName(QStringLiteral("UpdateText"));
+    update->setReadOnly(true);
+    layout->addWidget(update, 1);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+    resize(460, 520);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The stored hot key is a Windows shortcut code: the virtual key in the low byte and the
+// modifier flags 0x2000 (Shift), 0x4000 (Ctrl) and 0x8000 (Alt) above it. Here it becomes an
+// X keysym with X modifier bits.
+struct THotKeyCode {
+    quint32 KeySym = 0;    // 0: the key has no X equivalent
+    quint16 Modifiers = 0; // XCB_MOD_MASK_SHIFT | _CONTROL | _1 (Alt)
+
+    static THotKeyCode FromShortCut(int code);
+    bool IsValid() const { return KeySym != 0; }
+    friend bool operator==(const THotKeyCode&, const THotKeyCode&) = default;
+};
