@@ -41,7 +41,11 @@ Tfrmkor::Tfrmkor(const QString& exeName, QWidget* parent)
     TSettingsStartupHooks hooks;
     hooks.SetImageSize = [this](int size) { TAppearance::ApplyImageSize(FView, size); };
     hooks.ApplyAppearance = [this] { TAppearance::ApplyDarstellung(FSession->Theme()); };
-    hooks.ApplyHotKey = [this](int shortcut, bool active) { FHotKey->SetHotKey(shortcut, active); };
+    hooks.ApplyHotKey = [this](int shortcut, bool active) {
+        // Where the desktop allows no global key, say so instead of failing silently.
+        if (!FHotKey->SetHotKey(shortcut, active))
+            FStatusBar->SetStatusText(FHotKey->Notice());
+    };
     TSettingsHooks& settings = FSession->Settings.Hooks;
     settings.Window.Bounds.Get = [this] { return geometry(); };
     settings.Window.Bounds.Set = [this](const QRect& r) { setGeometry(r); };
