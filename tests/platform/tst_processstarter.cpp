@@ -29,6 +29,10 @@ public:
         const QMutexLocker lock(&FMutex);
         return FFolders;
     }
+    QStringList Properties() const {
+        const QMutexLocker lock(&FMutex);
+        return FProperties;
+    }
 
 public slots:
     void ShowItems(const QStringList& uris, const QString&) {
@@ -39,11 +43,16 @@ public slots:
         const QMutexLocker lock(&FMutex);
         FFolders += uris;
     }
+    void ShowItemProperties(const QStringList& uris, const QString&) {
+        const QMutexLocker lock(&FMutex);
+        FProperties += uris;
+    }
 
 private:
     mutable QMutex FMutex;
     QStringList FItems;
     QStringList FFolders;
+    QStringList FProperties;
 };
 
 } // namespace
@@ -239,6 +248,7 @@ void TstProcessStarter::fileManagerService() {
     // No file manager on the bus: the caller opens the folder itself.
     QCOMPARE(starter.ShowItems({file}), TShowResult::NoService);
     QCOMPARE(starter.ShowFolders({folder}), TShowResult::NoService);
+    QCOMPARE(starter.ShowItemProperties({file}), TShowResult::NoService);
 
     // The service answers in its own thread, as another process would.
     QThread thread;
@@ -254,9 +264,11 @@ void TstProcessStarter::fileManagerService() {
 
     QCOMPARE(starter.ShowItems({file}), TShowResult::Shown);
     QCOMPARE(starter.ShowFolders({folder}), TShowResult::Shown);
+    QCOMPARE(starter.ShowItemProperties({folder}), TShowResult::Shown);
     QCOMPARE(manager->Items(), QStringList{QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded())});
     QCOMPARE(manager->Folders(), QStringList{QString::fromUtf8(QUrl::fromLocalFile(folder).toEncoded())});
     QVERIFY(manager->Items().first().endsWith("/docs/a%20b%20%231.txt"));
+    QCOMPARE(manager->Properties(), manager->Folders());
 
     service.unregisterService("org.freedesktop.FileManager1");
     service.unregisterObject("/org/freedesktop/FileManager1");

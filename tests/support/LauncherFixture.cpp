@@ -44,6 +44,11 @@ TShowResult TRecordingStarter::ShowFolders(const QStringList& folders) {
     return ShowResult;
 }
 
+TShowResult TRecordingStarter::ShowItemProperties(const QStringList& paths) {
+    Calls.append({QStringLiteral("ShowItemProperties"), {}, paths, {}});
+    return ShowResult;
+}
+
 TDesktopApp TRecordingStarter::DesktopApplication(TDesktopRole role) const {
     const auto it = Roles.find(role);
     return it == Roles.end() ? TDesktopApp{} : it->second;

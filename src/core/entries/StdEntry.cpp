@@ -1,6 +1,7 @@
 #include "entries/StdEntry.h"
 
 #include "entries/ExpandPath.h"
+#include "notes/RtfPlainText.h"
 #include "settings/KorSystemPar.h"
 #include "tree/NaturalCompare.h"
 #include "tree/NodeTree.h"
@@ -38,6 +39,60 @@ QString TStdEntry::NoteText() const {
     if (FLines.isEmpty())
         return {};
     return FLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+const QString& TStdEntry::NotePlainText() const {
+    if (FNotePlainSource.constData() != FLines.constData() || FNotePlainSource.size() != FLines.size()) {
+        FNotePlainSource = FLines;
+        FNotePlain = FLines.isEmpty() ? QString() : RtfPlainText(NoteText());
+    }
+    return FNotePlain;
+}
+
+QString TStdEntry::UpperAZ(QStringView text) {
+    QString out = text.toString();
+    for (QChar& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+namespace {
+
+// Whether `upperNeedle` (already upper-cased for a to z) occurs in `hay`, folding only a to z.
+bool ContainsUpperAZ(QStringView hay, QStringView upperNeedle) {
+    const qsizetype n = upperNeedle.size();
+    if (n == 0)
+        return true;
+    const auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+    const char16_t* h = hay.utf16();
+    const char16_t* needle = upperNeedle.utf16();
+    const char16_t first = needle[0];
+    for (qsizetype i = 0, last = hay.size() - n; i <= last; ++i) {
+        if (fold(h[i]) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < n && fold(h[i + k]) == needle[k])
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TStdEntry::FindText(const QString& searchText, bool sucheInText) const {
+    return FindText(searchText, UpperAZ(searchText), sucheInText);
+}
+
+bool TStdEntry::FindText(QStringView searchText, QStringView upperSearchText, bool sucheInText) const {
+    const QString& caption = FNode ? FNode->Text() : FKurzInfo;
+    if (ContainsUpperAZ(caption, upperSearchText))
+        return true;
+    if (!sucheInText || FLines.isEmpty())
+        return false;
+    return QStringView(NotePlainText()).contains(searchText, Qt::CaseInsensitive);
 }
 
 TStdEntry* TStdEntry::Clone(TTreeNode* newNode, TUserPar* currentUserPar) const {

@@ -38,6 +38,16 @@ public:
     void SetLines(const QStringList& lines) { FLines = lines; }
     // The note as one text, lines ended by CR LF; empty when there are no lines.
     QString NoteText() const;
+    // The note's plain text for searching; read once and kept until the note lines change.
+    const QString& NotePlainText() const;
+
+    // Whether the node's caption contains the text (only a to z fold to upper case), or, with
+    // `sucheInText`, the note's plain text contains it in any letter case.
+    bool FindText(const QString& searchText, bool sucheInText) const;
+    // The same with the search text already passed through UpperAZ, for runs over many entries.
+    bool FindText(QStringView searchText, QStringView upperSearchText, bool sucheInText) const;
+    // Upper case for a to z only; every other character stays as it is.
+    static QString UpperAZ(QStringView text);
 
     TDataSpez* SpezDaten() const { return FSpezDaten.get(); }
     // The data object of the kind; SetArt keeps kind and object together.
@@ -102,6 +112,10 @@ private:
     TkorSystemPar* FSystemPar;
     TUserPar* FUserPar;
 
+    // The lines the cached plain text was read from; sharing their data keeps the check cheap
+    // and lets any change of FLines (which detaches it) invalidate the cache.
+    mutable QStringList FNotePlainSource;
+    mutable QString FNotePlain;
     mutable QString FSortKey;
     mutable QString FSortKeySource;
     mutable int FSortKeyArt = -1;

@@ -64,6 +64,8 @@ public:
     // Shows files selected in their folders, or opens folders, in the desktop's file manager.
     virtual TShowResult ShowItems(const QStringList& paths) = 0;
     virtual TShowResult ShowFolders(const QStringList& folders) = 0;
+    // The file manager's properties sheet of files or folders.
+    virtual TShowResult ShowItemProperties(const QStringList& paths) = 0;
 
     // The desktop's application for `role`; empty when there is none.
     virtual TDesktopApp DesktopApplication(TDesktopRole role) const = 0;

@@ -63,7 +63,7 @@ void TTreeNode::SetOverlayIndex(int index) {
 void TTreeNode::SetHidden(bool hidden) {
     if (hidden != FHidden) {
         FHidden = hidden;
-        Changed();
+        FTree->HiddenChanged(this);
     }
 }
 
@@ -194,6 +194,28 @@ void TNodeTree::Collapse(TTreeNode* node, bool recursive) {
     SetExpanded(node, false);
 }
 
+void TNodeTree::SetFilterVisible(bool value) {
+    if (value == FFilterVisible)
+        return;
+    FFilterVisible = value;
+    VisibilityChanging();
+}
+
+void TNodeTree::HiddenChanged(TTreeNode* node) {
+    // A search changes the flag of every node: inside a bracket one report at its end.
+    if (FUpdateCount > 0)
+        FVisibilityPending = true;
+    else
+        NotifyChanged(node);
+}
+
+void TNodeTree::VisibilityChanging() {
+    if (FUpdateCount > 0)
+        FVisibilityPending = true;
+    else
+        Notify([](ITreeObserver* o) { o->VisibilityChanged(); });
+}
+
 void TNodeTree::BeginUpdate() {
     ++FUpdateCount;
 }
@@ -204,6 +226,10 @@ void TNodeTree::EndUpdate() {
     if (FResetPending) {
         FResetPending = false;
         Notify([](ITreeObserver* o) { o->TreeReset(); });
+    }
+    if (FVisibilityPending) {
+        FVisibilityPending = false;
+        Notify([](ITreeObserver* o) { o->VisibilityChanged(); });
     }
 }
 

@@ -82,6 +82,10 @@ public:
     virtual void TreeAboutToReset() {}
     virtual void TreeReset() {}
     virtual void SelectionChanged(TTreeNode* node) {}
+    // The tree applied its visibility filter: the filtered-visibility switch changed, or hidden
+    // flags changed inside an update bracket (reported once at its end, not per node). A view
+    // re-applies the visibility of its rows.
+    virtual void VisibilityChanged() {}
 };
 
 // The tree of nodes with one selected node, an update bracket and the deletion hook.
@@ -118,6 +122,10 @@ public:
     void Collapse(TTreeNode* node, bool recursive);
     void SetExpanded(TTreeNode* node, bool expanded);
 
+    // While on, nodes with the hidden flag do not show; while off, every node shows.
+    bool FilterVisible() const { return FFilterVisible; }
+    void SetFilterVisible(bool value);
+
     void BeginUpdate();
     void EndUpdate();
     bool IsUpdating() const { return FUpdateCount > 0; }
@@ -145,6 +153,8 @@ private:
     // Structural change: inside a bracket, announce the reset once.
     bool StructureChanging();
     void NotifyChanged(TTreeNode* node);
+    void HiddenChanged(TTreeNode* node);
+    void VisibilityChanging();
     template <typename F> void Notify(F f) {
         for (ITreeObserver* o : FObservers)
             f(o);
@@ -157,6 +167,8 @@ private:
     int FUpdateCount = 0;
     int FCount = 0;
     bool FResetPending = false;
+    bool FFilterVisible = false;
+    bool FVisibilityPending = false;
 };
 
 // Opens an update bracket for the lifetime of the guard.

@@ -192,6 +192,10 @@ TShowResult TProcessStarter::ShowFolders(const QStringList& folders) {
     return CallFileManager(QStringLiteral("ShowFolders"), folders);
 }
 
+TShowResult TProcessStarter::ShowItemProperties(const QStringList& paths) {
+    return CallFileManager(QStringLiteral("ShowItemProperties"), paths);
+}
+
 TDesktopApp TProcessStarter::TerminalApplication() {
     const QList<TDesktopApp> installed = DesktopApps::WithCategory(QStringLiteral("TerminalEmulator"));
     const QString debian = QStringLiteral("x-terminal-emulator");

@@ -14,6 +14,7 @@ public:
     bool OpenDefault(const QString& target) override;
     TShowResult ShowItems(const QStringList& paths) override;
     TShowResult ShowFolders(const QStringList& folders) override;
+    TShowResult ShowItemProperties(const QStringList& paths) override;
 
     TDesktopApp DesktopApplication(TDesktopRole role) const override;
     TDesktopApp DefaultApplication(const QString& fileName) const override;

@@ -1,0 +1,24 @@
+#include "commands/TreeGestures.h"
+
+#include "commands/CommandController.h"
+
+#include <QKeyEvent>
+#include <QTreeView>
+
+TTreeGestures::TTreeGestures(QTreeView* view, TCommandController& controller, QObject* parent)
+    : QObject(parent), FView(view), FController(controller) {
+    FView->setExpandsOnDoubleClick(false);
+    connect(FView, &QAbstractItemView::doubleClicked, this, [this] { FController.StdElTreeDblClick(); });
+    FView->installEventFilter(this);
+}
+
+bool TTreeGestures::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            FController.StdElTreeKeyPress();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

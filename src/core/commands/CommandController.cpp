@@ -1,0 +1,346 @@
+#include "commands/CommandController.h"
+
+#include "commands/ContextMenuRules.h"
+#include "dialogs/DlgMeldungen.h"
+#include "dialogs/Meldungen.h"
+#include "entries/ExpandPath.h"
+#include "entries/StdEntry.h"
+#include "launch/PgmExtern.h"
+#include "services/PlatformServices.h"
+#include "services/ProcessStarter.h"
+#include "settings/KorSystemPar.h"
+#include "settings/UserPar.h"
+#include "tree/DirectoryFill.h"
+#include "tree/StdTree.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <vector>
+
+// The nodes a running command still has to visit. A command may delete nodes (a refresh of a
+// directory view rebuilds it), so the ones gone are taken out before they are visited.
+class TCommandController::TWatch {
+public:
+    std::vector<QSet<TTreeNode*>*> Active;
+
+    // Calls `f` for each node of `nodes` that still exists when its turn comes.
+    template <typename F> void ForEach(QList<TTreeNode*> nodes, bool reverse, F f) {
+        QSet<TTreeNode*> alive(nodes.begin(), nodes.end());
+        Active.push_back(&alive);
+        struct TPop {
+            std::vector<QSet<TTreeNode*>*>& Stack;
+            ~TPop() { Stack.pop_back(); }
+        } pop{Active};
+        if (reverse)
+            std::reverse(nodes.begin(), nodes.end());
+        for (TTreeNode* n : nodes)
+            if (alive.contains(n))
+                f(n);
+    }
+};
+
+namespace {
+
+bool IsFileKind(const TStdEntry& e) {
+    return e.Art() == artDatei || e.Art() == artDateiImVerzeichnis;
+}
+
+bool IsNewEntryTag(int tag) {
+    switch (tag) {
+    case Tag::NeuDOS:
+    case Tag::NeuDM:
+    case Tag::NeuDir:
+    case Tag::NeueGruppe:
+    case Tag::NeuesDoc:
+    case Tag::NeuWWW:
+    case Tag::NeuPGM:
+    case Tag::Drop:
+    case Tag::NeuPathVar:
+    case Tag::NeueNotiz:
+    case Tag::SpezSystem:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <typename F, typename... Args> void Call(const F& f, Args&&... args) {
+    if (f)
+        f(std::forward<Args>(args)...);
+}
+
+} // namespace
+
+TCommandController::TCommandController(const TServices& services, TPgmExtern* launcher)
+    : FServices(services), FLauncher(launcher),
+      FSetCurrentDir([](const QString& dir) { return QDir::setCurrent(dir); }),
+      FWatch(std::make_shared<TWatch>()) {
+    if (FLauncher) {
+        FExecution = std::make_unique<TEntryExecution>(*FLauncher, FServices.Ui, FServices.Tree.SystemPar(),
+                                                       FServices.Tree.Platform());
+        FExecution->SetCurrentDir = FSetCurrentDir;
+        FExecution->Refresh = [this](TTreeNode* node) { ExecuteCommand(Tag::Refresh, node); };
+    }
+    // The hook outlives the controller when the tree does.
+    FServices.Tree.Tree().AddDeletionHook([w = std::weak_ptr<TWatch>(FWatch)](TTreeNode& node) {
+        if (const std::shared_ptr<TWatch> watch = w.lock())
+            for (QSet<TTreeNode*>* s : watch->Active)
+                s->remove(&node);
+    });
+}
+
+TCommandController::~TCommandController() = default;
+
+void TCommandController::SetCurrentDirHook(std::function<bool(const QString&)> hook) {
+    FSetCurrentDir = std::move(hook);
+    if (FExecution)
+        FExecution->SetCurrentDir = FSetCurrentDir;
+}
+
+void TCommandController::SetUtlExternPgm(const std::function<int(const QString&)>& imageOf) {
+    if (FLauncher)
+        FMenu.SetUtlExternPgm(*FLauncher, imageOf);
+}
+
+bool TCommandController::FShellStart() const {
+    return Busy.IsBusy ? Busy.IsBusy() : FBusy;
+}
+
+void TCommandController::SetBusy(bool value) {
+    if (Busy.SetBusy) {
+        Busy.SetBusy(value);
+        return;
+    }
+    FBusy = value;
+}
+
+QList<TTreeNode*> TCommandController::SelectedNodes() const {
+    TTreeNode* selected = FServices.Tree.Tree().Selected();
+    return selected ? QList<TTreeNode*>{selected} : QList<TTreeNode*>{};
+}
+
+void TCommandController::StdElTreeDblClick() {
+    FWatch->ForEach(SelectedNodes(), false, [this](TTreeNode* n) { ActivateEntry(n); });
+}
+
+void TCommandController::StdElTreeKeyPress() {
+    FWatch->ForEach(SelectedNodes(), false, [this](TTreeNode* n) { RunDefaultCommand(n); });
+}
+
+void TCommandController::ActivateEntry(TTreeNode* node) {
+    if (FShellStart() || !node || !node->Entry())
+        return;
+    SetBusy(true);
+    struct TEndBusy {
+        TCommandController& C;
+        ~TEndBusy() { C.SetBusy(false); }
+    } endBusy{*this};
+
+    StdTreeGetSelectedIndex(node);
+    TStdEntry& e = *node->Entry();
+    if (const TDataSpezEXE* exe = e.IsProgram() ? e.Exe() : nullptr;
+        exe && !exe->FStartPfad.isEmpty() && FSetCurrentDir)
+        FSetCurrentDir(ExpandPath(exe->FStartPfad, FServices.Tree.SystemPar().GetKorDrive(),
+                                  TkorSystemPar::GetStrMyDrive()));
+    switch (e.Art()) {
+    case artDatei:
+    case artDateiImVerzeichnis:
+        RunDefaultCommand(node);
+        break;
+    case artVerknuepftesProgramm:
+    case artProgramm:
+    case artPowershell:
+    case artDateimanager:
+    case artInternetlink:
+        if (FExecution)
+            FExecution->Execute(e);
+        break;
+    case artSpezialVerzeichnis:
+        if (FLauncher)
+            FLauncher->StartSpezialFolder(TPgmExtern::CSIDL_CONTROLS);
+        break;
+    case artGruppe:
+    case artListe:
+        if (node->HasChildren())
+            FServices.Tree.Tree().SetExpanded(node, !node->Expanded());
+        break;
+    case artVerzeichnis:
+    case artOrdnerImVerzeichnis:
+        FServices.DirectoryFill.ActivateDirectory(node); // may delete the node
+        break;
+    default:
+        break;
+    }
+}
+
+void TCommandController::StdTreeGetSelectedIndex(TTreeNode* node) {
+    FMenu.SetDefault(PopUp::ListPopUpOpen);
+    if (!node)
+        node = FServices.Tree.Tree().Selected();
+    if (!node || !node->Entry())
+        return;
+    if (TContextMenuRules::EditorIsDefault(*node->Entry(), FServices.Tree.UserPar(), FServices.Associations))
+        FMenu.SetDefault(PopUp::ListPopUpEditor);
+}
+
+void TCommandController::RunDefaultCommand(TTreeNode* node) {
+    StdTreeGetSelectedIndex(node);
+    ExecuteCommand(TListPopUpMain::Def(FMenu.DefaultItem()).Tag, node);
+}
+
+TContextMenuInput TCommandController::MenuInput(TTreeNode* target, const QList<TTreeNode*>& selection) const {
+    TContextMenuInput in;
+    in.Selection = selection;
+    in.Target = target;
+    const TUserPar& user = FServices.Tree.UserPar();
+    in.ShowRunAs = user.FShowRunAs;
+    in.ShowCmd = user.FShowCmd;
+    if (target && target->Entry())
+        in.EditorDefault = TContextMenuRules::EditorIsDefault(*target->Entry(), user, FServices.Associations);
+    in.WriteRight = FServices.WriteRight;
+    if (FExecution)
+        in.IsExecutable = [this](const TStdEntry& e) { return FExecution->IsExecutable(e); };
+    in.CanPasteBuffer = Seams.CanPasteBuffer;
+    in.ClipboardHoldsPath = Seams.ClipboardHoldsPath;
+    return in;
+}
+
+bool TCommandController::StdElTreeContextPopup(TTreeNode* nodeAtMouse) {
+    TNodeTree& tree = FServices.Tree.Tree();
+    if (!tree.Selected()) {
+        TContextMenuRules::Compute(MenuInput(nullptr, {}), FMenu);
+        return false;
+    }
+    TTreeNode* target = nodeAtMouse ? nodeAtMouse : tree.Selected();
+    tree.SetSelected(target);
+    TContextMenuRules::Compute(MenuInput(target, SelectedNodes()), FMenu);
+    return true;
+}
+
+void TCommandController::ListPopUpHandler(int item) {
+    if (item < 0 || item >= PopUp::Count || !FMenu.Acts(item))
+        return;
+    const int tag = TListPopUpMain::Def(item).Tag;
+    TTreeNode* selected = FServices.Tree.Tree().Selected();
+    switch (item) {
+    case PopUp::ListPopUpShowNodeExklusive:
+        Call(Seams.ShowBranchExclusive, selected);
+        return;
+    case PopUp::ListPopUpAddFavorite:
+        if (selected)
+            Call(Seams.AddFavorite, selected);
+        return;
+    default:
+        break;
+    }
+    if (tag == Tag::None)
+        return;
+    if (tag == Tag::Delete) {
+        if (!selected)
+            return;
+        TDlgMeldungen dlg(FServices.Ui);
+        dlg.SetTitle(FServices.Tree.SystemPar().FPgmExternalName);
+        if (dlg.JSDialogConfirm(TDlgMeldungen::RemoveSelectedQuestion()) != DlgResult::Yes)
+            return;
+    }
+    if (tag == Tag::Cut || tag == Tag::Paste || tag == Tag::Copy) {
+        ExecuteCommand(tag, selected);
+        return;
+    }
+    // FSelectedItems, last to first.
+    FWatch->ForEach(SelectedNodes(), true, [&](TTreeNode* n) { ExecuteCommand(tag, n); });
+}
+
+void TCommandController::ExecuteCommand(int tag, TTreeNode* node, bool alt) {
+    TTreeNode* target = nullptr;
+    if (tag == Tag::Drop)
+        target = Seams.DragParentNode ? Seams.DragParentNode() : nullptr;
+    else
+        target = node ? node : FServices.Tree.Tree().Selected();
+    if (!target || !target->Entry())
+        return;
+    TStdEntry& e = *target->Entry();
+    switch (tag) {
+    case Tag::Open:
+        if (!IsFileKind(e))
+            ActivateEntry(target);
+        else if (FExecution)
+            FExecution->OpenFile(e);
+        break;
+    case Tag::Refresh:
+        FServices.DirectoryFill.Aktualisieren(target);
+        break;
+    case Tag::RunAs:
+        if (FExecution)
+            FExecution->RunAs(e);
+        break;
+    case Tag::OpenWith:
+        if (FExecution)
+            FExecution->OpenWith(e);
+        break;
+    case Tag::CloseOther:
+        Call(Seams.CloseOtherBranches, target);
+        break;
+    case Tag::CloseBranch:
+        e.CloseNode();
+        break;
+    case Tag::FileManagerHere:
+    case Tag::ShellHere:
+        if (FExecution && e.HasPath())
+            FExecution->OpenHere(e, tag == Tag::FileManagerHere ? TPgmExtern::DateiManager
+                                                                : TPgmExtern::Command);
+        break;
+    case Tag::Editor:
+        if (FExecution && e.IsFile())
+            FExecution->OpenInEditor(e);
+        break;
+    case Tag::Delete:
+        Call(Seams.DeleteEntry, target);
+        break;
+    case Tag::Rename:
+        Call(Seams.RenameEntry, target);
+        break;
+    case Tag::Cut:
+    case Tag::Copy:
+    case Tag::Paste:
+        Call(Seams.EntryBuffer, tag, target);
+        break;
+    case Tag::Properties:
+        Call(Seams.ShowEntryProperties, target);
+        break;
+    case Tag::WindowsProperties:
+        WindowsProperties(target);
+        break;
+    case Tag::CopyPath:
+    case Tag::PastePath:
+    case Tag::CopyName:
+        Call(Seams.ClipboardPath, tag, target);
+        break;
+    default:
+        if (IsNewEntryTag(tag))
+            Call(Seams.NewEntry, tag, target, alt);
+        break;
+    }
+}
+
+void TCommandController::WindowsProperties(TTreeNode* node) {
+    const TStdEntry& e = *node->Entry();
+    if (!e.IsFile() && !e.IsDir())
+        return;
+    const QString path = e.RealPathAndName();
+    const QFileInfo fi(path);
+    if (path.isEmpty() || !fi.exists()) {
+        TMeldung(FServices.Ui, FServices.Tree.SystemPar().VarPgmName)
+            .Error(4, QStringLiteral("Datei bzw. das Verzeichnis"), path);
+        return;
+    }
+    if (FServices.Starter.ShowItemProperties({QDir::cleanPath(fi.absoluteFilePath())}) != TShowResult::Shown)
+        FServices.Ui.ShowMessageDialog(
+            FServices.Tree.SystemPar().FPgmExternalName,
+            QStringLiteral("Die Eigenschaften von\r\n") + path +
+                QStringLiteral(
+                    "\r\nkönnen nicht angezeigt werden: der Dateimanager bietet sie nicht an.\r\n"),
+            TMsgDlgType::Information, FServices.Ui.MainWindowLeft(), TMsgDlgBtn::Ok);
+}

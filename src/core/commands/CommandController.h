@@ -1,0 +1,89 @@
+#pragma once
+
+#include "commands/CommandSeams.h"
+#include "commands/EntryExecution.h"
+#include "commands/ListPopUpMain.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+class IAssociationLookup;
+struct TContextMenuInput;
+class IProcessStarter;
+class IUiServices;
+class TDirectoryFill;
+class TPgmExtern;
+class TStdTree;
+class TTreeNode;
+
+// The commands on the tree: the context menu with its rules, the single command routine
+// every menu item, shortcut, double click and Enter ends in, and the activation of entries.
+class TCommandController {
+public:
+    struct TServices {
+        TStdTree& Tree;
+        TDirectoryFill& DirectoryFill;
+        IUiServices& Ui;
+        IProcessStarter& Starter;
+        const IAssociationLookup& Associations;
+        // GibSchreibRecht without message; without it nothing may be changed.
+        std::function<bool(TTreeNode*, bool Add)> WriteRight;
+    };
+
+    // Without a launcher nothing is started.
+    TCommandController(const TServices& services, TPgmExtern* launcher);
+    ~TCommandController();
+    TCommandController(const TCommandController&) = delete;
+    TCommandController& operator=(const TCommandController&) = delete;
+
+    TListPopUpMain& ListPopUpMain() { return FMenu; }
+    const TListPopUpMain& ListPopUpMain() const { return FMenu; }
+    TCommandSeams Seams;
+    TBusyHooks Busy;
+
+    // Makes a program's start folder the current directory; QDir::setCurrent unless replaced.
+    void SetCurrentDirHook(std::function<bool(const QString&)> hook);
+
+    // Captions and images of the external-program items; `imageOf` gives the image of a
+    // program path.
+    void SetUtlExternPgm(const std::function<int(const QString&)>& imageOf = {});
+
+    bool FShellStart() const;
+    void SetBusy(bool value);
+
+    // The tree's gestures: double click and Enter, for every selected node.
+    void StdElTreeDblClick();
+    void StdElTreeKeyPress();
+
+    void ActivateEntry(TTreeNode* node);
+    void RunDefaultCommand(TTreeNode* node);
+    // Makes "Öffnen" or the editor command the default for the node (none: the selected one).
+    void StdTreeGetSelectedIndex(TTreeNode* node);
+
+    // Before the menu opens, for the node under the mouse (none: the selected node). False when
+    // nothing is selected: no menu opens.
+    bool StdElTreeContextPopup(TTreeNode* nodeAtMouse);
+    // A click on an item or its shortcut. An item the last popup left hidden or disabled does
+    // nothing.
+    void ListPopUpHandler(int item);
+    // Carries out the command `tag` on `node` (none: the selected node).
+    void ExecuteCommand(int tag, TTreeNode* node = nullptr, bool alt = false);
+
+    // The selected nodes, in the order the tree reports them.
+    QList<TTreeNode*> SelectedNodes() const;
+
+private:
+    class TWatch;
+    void WindowsProperties(TTreeNode* node);
+    TContextMenuInput MenuInput(TTreeNode* target, const QList<TTreeNode*>& selection) const;
+
+    TServices FServices;
+    TPgmExtern* FLauncher;
+    std::unique_ptr<TEntryExecution> FExecution;
+    std::function<bool(const QString&)> FSetCurrentDir;
+    TListPopUpMain FMenu;
+    bool FBusy = false;
+    std::shared_ptr<TWatch> FWatch;
+};
