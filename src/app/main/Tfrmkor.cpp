@@ -1,21 +1,32 @@
 #include "main/Tfrmkor.h"
 
 #include "appearance/Appearance.h"
+#include "commands/CommandController.h"
+#include "commands/ContextMenu.h"
+#include "commands/TreeGestures.h"
 #include "dialogs/FrmLogo.h"
 #include "entries/StdEntry.h"
+#include "icons/IconUpdater.h"
+#include "icons/TreeIcons.h"
 #include "main/ListsMenu.h"
+#include "notes/NoteBinding.h"
+#include "notes/NotesPane.h"
+#include "notes/PluginRichEditPopUp.h"
+#include "notes/StdMemo.h"
+#include "search/SearchToolbar.h"
 #include "shell/GlobalHotKey.h"
 #include "shell/HelpContext.h"
 #include "shell/StatusBar.h"
 #include "shell/TrayIcon.h"
 #include "system/NetworkMounts.h"
 #include "tree/DirectoryFill.h"
+#include "tree/TreeFilter.h"
 #include "tree/TreeModel.h"
+#include "tree/TreeVisibility.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTimer>
@@ -35,34 +46,64 @@ Tfrmkor::Tfrmkor(const QString& exeName, QWidget* parent)
     FSession->UserPar.SetAutoStartService(FAutoStart.get());
     CreateLayout();
     CreateTree();
+    CreateSearchBar();
     CreateMenus();
     CreateShell();
 
     TSettingsStartupHooks hooks;
-    hooks.SetImageSize = [this](int size) { TAppearance::ApplyImageSize(FView, size); };
-    hooks.ApplyAppearance = [this] { TAppearance::ApplyDarstellung(FSession->Theme()); };
+    hooks.SetImageSize = [this](int size) {
+        TAppearance::ApplyImageSize(FView, size);
+        FImages.SetImageSize(TThemes::CheckImageSize(size));
+        const QSize iconSize(FImages.ImageSize(), FImages.ImageSize());
+        for (QToolBar* bar :
+             {static_cast<QToolBar*>(FSearchToolbar), FNotes->RichEdToolbar(), FFavoriteToolbar})
+            bar->setIconSize(iconSize);
+    };
+    // The launcher exists and the lists are not read yet: the program's own images load.
+    hooks.CreateLauncher = [this] {
+        FIcons.Create(FSession->SystemPar);
+        FIcons.SetLauncher(FSession->PgmExtern.get());
+    };
+    hooks.ApplyAppearance = [this] {
+        TAppearance::ApplyDarstellung(FSession->Theme());
+        FNotes->SetDarkMode(FSession->UserPar.FIsDarkMode);
+    };
     hooks.ApplyHotKey = [this](int shortcut, bool active) {
         // Where the desktop allows no global key, say so instead of failing silently.
         if (!FHotKey->SetHotKey(shortcut, active))
             FStatusBar->SetStatusText(FHotKey->Notice());
     };
-    TSettingsHooks& settings = FSession->Settings.Hooks;
-    settings.Window.Bounds.Get = [this] { return geometry(); };
-    settings.Window.Bounds.Set = [this](const QRect& r) { setGeometry(r); };
-    settings.Window.MemoHeight.Get = [this] { return FView->height(); };
-    settings.Window.MemoHeight.Set = [this](const int& h) {
-        const int total = FSplitter->height();
-        FSplitter->setSizes({h, qMax(0, total - h)});
-    };
+    ConnectSettings(FSession->Settings.Hooks);
     resize(616, 677);
     FSession->StartUp(TProgramLocation::Portable(exeName), hooks);
+    CreateCommands();
+    ApplyImages();
+    FTreeFilter->SetFilterActiv(false);
     ApplyExpansion();
     FTray->Activate();
+}
+
+void Tfrmkor::ConnectSettings(TSettingsHooks& settings) {
+    settings.Window.Bounds.Get = [this] { return geometry(); };
+    settings.Window.Bounds.Set = [this](const QRect& r) { setGeometry(r); };
+    TNotesPane::ConnectMemoHeight(settings, FSplitter);
+    FNotes->ConnectSettings(settings);
+    settings.SearchInTexts.Get = [this] { return FSearchToolbar->SearchInText(); };
+    settings.SearchInTexts.Set = [this](const bool& v) { FSearchToolbar->SetSearchInText(v); };
+    settings.SearchHistory.Get = [this] { return FSearchToolbar->History(); };
+    settings.SearchHistory.Set = [this](const QStringList& v) { FSearchToolbar->SetHistory(v); };
+    settings.SearchBarVisible = [this] { return FPanelSearch->isVisible(); };
+    // The note being edited goes into its entry before lists are saved.
+    FSession->Listen.OnStoreNote = [this] { FNotes->StoreNote(); };
 }
 
 Tfrmkor::~Tfrmkor() {
     // The view must not look at nodes while they go.
     FView->setModel(nullptr);
+    FContextMenu.reset();
+    FGestures.reset();
+    // No icon work may touch the nodes once they start to go.
+    FTreeIcons->Updater().Stop();
     FSession->Close();
 }
 
@@ -104,10 +145,13 @@ void Tfrmkor::CreateLayout() {
 }
 
 void Tfrmkor::CreateTree() {
-    FModel = new TTreeModel(FSession->Tree.Tree(), this);
+    TNodeTree& tree = FSession->Tree.Tree();
+    FDirFill = std::make_unique<TDirectoryFill>(FSession->Tree, FUi);
+    FTreeFilter = std::make_unique<TTreeFilter>(FSession->Tree);
+    FModel = std::make_unique<TTreeModel>(tree);
     FView = new QTreeView;
     FView->setObjectName(QStringLiteral("StdElTree"));
-    FView->setModel(FModel);
+    FView->setModel(FModel.get());
     FView->setHeaderHidden(true);
     FView->setSelectionMode(QAbstractItemView::SingleSelection);
     FView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -115,22 +159,36 @@ void Tfrmkor::CreateTree() {
     SetHelpContext(FView, HelpContextMainWindow);
     FSplitter->insertWidget(0, FView);
     FSplitter->setStretchFactor(0, 1);
+    FTreeVisibility = std::make_unique<TTreeVisibility>(tree, *FModel, *FView);
 
-    connect(FModel, &TTreeModel::NodeExpandedChanged, FView, [this](const QModelIndex& i, bool expanded) {
-        if (FView->isExpanded(i) != expanded)
-            FView->setExpanded(i, expanded);
-    });
-    connect(FModel, &TTreeModel::TreeWasReset, this, &Tfrmkor::ApplyExpansion);
-    connect(FModel, &TTreeModel::NodeSelected, this, [this](const QModelIndex& i) {
+    FNotes = std::make_unique<TNotesPane>(tree, this);
+    FPanelNotizLayout->addWidget(FNotes.get());
+    FTreeFilter->Hooks.StoreNote = [this] { FNotes->StoreNote(); };
+    FTreeFilter->Hooks.ClearNoteEditor = [this] {
+        FNotes->Binding().StdElTreeItemSelectedChange(nullptr, false);
+    };
+    FTreeFilter->Hooks.SetBusy = [this](bool v) { SetBusy(v); };
+
+    connect(FModel.get(), &TTreeModel::NodeExpandedChanged, FView,
+            [this](const QModelIndex& i, bool expanded) {
+                if (FView->isExpanded(i) != expanded)
+                    FView->setExpanded(i, expanded);
+            });
+    connect(FModel.get(), &TTreeModel::TreeWasReset, this, &Tfrmkor::ApplyExpansion);
+    connect(FModel.get(), &TTreeModel::NodeSelected, this, [this](const QModelIndex& i) {
         FView->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+        FView->scrollTo(i);
     });
     connect(FView, &QTreeView::expanded, this, [this](const QModelIndex& i) {
         TTreeNode* node = TTreeModel::NodeOf(i);
         FSession->Tree.Tree().SetExpanded(node, true);
-        // A directory entry shows its folder's content when it is opened.
-        if (node && node->Entry() && node->Entry()->IsDir() && !node->HasChildren())
-            TDirectoryFill(FSession->Tree, FUi).StdElTreeItemExpanding(node);
+        // A directory entry shows its folder's content when it is opened; below a filter the
+        // children of a node without a visible one show.
+        FDirFill->StdElTreeItemExpanding(node);
     });
+    // After the handler above, so that a directory is filled before its children are queued.
+    FTreeIcons = std::make_unique<TTreeIcons>(FIcons, FImages, tree, FView, FModel.get());
+    FDirFill->IsIconQueued = [this](const TTreeNode* n) { return FTreeIcons->Updater().IsUpdating(n); };
     connect(FView, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
         FSession->Tree.Tree().SetExpanded(TTreeModel::NodeOf(i), false);
     });
@@ -138,6 +196,39 @@ void Tfrmkor::CreateTree() {
             [this](const QModelIndex& current) {
                 FSession->Tree.Tree().SetSelected(TTreeModel::NodeOf(current));
             });
+}
+
+void Tfrmkor::CreateSearchBar() {
+    FSearchToolbar = new TSearchToolbar(*FTreeFilter, FPanelSearch);
+    FPanelSearch->layout()->addWidget(FSearchToolbar);
+    FSearchToolbar->addSeparator();
+    QAction* up = FNotesSizeUp = FSearchToolbar->addAction(QIcon::fromTheme(QStringLiteral("go-up")),
+                                                           QStringLiteral("Notizbereich vergrößern"));
+    up->setObjectName(QStringLiteral("btnNotesSizeUp"));
+    connect(up, &QAction::triggered, this, [this] { TNotesPane::btnNotesSizeUpClick(FSplitter); });
+    QAction* down = FNotesSizeDown = FSearchToolbar->addAction(QIcon::fromTheme(QStringLiteral("go-down")),
+                                                               QStringLiteral("Notizbereich verkleinern"));
+    down->setObjectName(QStringLiteral("btnNotesSizeDown"));
+    connect(down, &QAction::triggered, this, [this] { TNotesPane::btnNotesSizeDownClick(FSplitter); });
+    QAction* editTB = FSearchToolbar->addAction(QStringLiteral("Editier-Toolbar anzeigen"));
+    editTB->setObjectName(QStringLiteral("btnNotesShowEditTB"));
+    FNotes->PopUp()->SetBtnNotesShowEditTB(editTB);
+}
+
+void Tfrmkor::CreateCommands() {
+    FCommands = std::make_unique<TCommandController>(
+        TCommandController::TServices{
+            FSession->Tree, *FDirFill, FUi, FStarter, FAssociations,
+            [this](TTreeNode* n, bool add) { return FSession->Rechte.GibSchreibRecht(n, false, add); }},
+        FSession->PgmExtern.get());
+    FCommands->Busy = {[this] { return FShellStart; }, [this](bool v) { SetBusy(v); }};
+    FCommands->Seams.CloseOtherBranches = [this](TTreeNode* n) { FTreeFilter->CloseOtherBranches(n); };
+    FCommands->Seams.ShowBranchExclusive = [this](TTreeNode* n) { FTreeFilter->ShowBranchExclusive(n); };
+    FCommands->SetUtlExternPgm([this](const QString& path) { return FIcons.GetFileIconIndex(path, {}); });
+    FContextMenu =
+        std::make_unique<TContextMenu>(FView, *FCommands, [this](int i) { return FImages.Icon(i); });
+    SetHelpContext(FContextMenu->Menu(), HelpContextContextMenu);
+    FGestures = std::make_unique<TTreeGestures>(FView, *FCommands);
 }
 
 void Tfrmkor::CreateMenus() {
@@ -166,7 +257,9 @@ void Tfrmkor::CreateMenus() {
 }
 
 void Tfrmkor::CreateShell() {
-    FTray = new TkorTrayIcon(QApplication::windowIcon(), this);
+    const QIcon icon(QStringLiteral(":/kor/kor.svg"));
+    setWindowIcon(icon);
+    FTray = new TkorTrayIcon(icon, this);
     connect(FTray, &TkorTrayIcon::ShowRequested, this, &Tfrmkor::ShowMainWindow);
     connect(FTray, &TkorTrayIcon::QuitRequested, this, &Tfrmkor::MenuDateiBeendenClick);
     connect(FTray, &TkorTrayIcon::InfoRequested, this, [this] {
@@ -177,6 +270,31 @@ void Tfrmkor::CreateShell() {
     connect(FHotKey, &TGlobalHotKey::HotKeyHotKey, this, &Tfrmkor::HotKeyHotKey);
     auto* help = new THelpRequests(this);
     connect(help, &THelpRequests::HelpRequested, this, &Tfrmkor::ShowHelp);
+}
+
+void Tfrmkor::ApplyImages() {
+    const TkorSystemPar& p = FSession->SystemPar;
+    TListPopUpMain& menu = FCommands->ListPopUpMain();
+    const std::pair<PopUp::Item, int> menuImages[] = {
+        {PopUp::ListPopUpDir, p.FIconFolder},
+        {PopUp::ListPopUpNeueGruppe, p.FIconGroup},
+        {PopUp::ListPopUpNeuWWW, FIcons.GetFileIconIndex(p.VarFileNameDummy + QStringLiteral("HTML"), {})},
+        {PopUp::ListPopUpNeuesDoc, p.FIconDocumentSimple},
+        {PopUp::ListPopUpNeuPGM, p.FIconLink},
+        {PopUp::ListPopUpNeueNotiz, p.FIconNotiz},
+        {PopUp::ListPopUpCloseOther, p.FIconCloseOther},
+        {PopUp::ListPopUpShowNodeExklusive, p.FIconShowNodeExklusive},
+        {PopUp::ListPopUpAkt, p.FIconRefresh},
+    };
+    for (const auto& [item, image] : menuImages)
+        menu[item].ImageIndex = image;
+    FContextMenu->Apply();
+    FSearchToolbar->SetIcons(p, [this](int i) { return FImages.Icon(i); });
+    FNotes->PopUp()->SetIconTextMinus(FImages.Icon(p.FIconTextMinus));
+    FNotes->PopUp()->SetIconTextPlus(FImages.Icon(p.FIconTextPlus));
+    FNotesSizeUp->setIcon(FImages.Icon(p.FIconArrowUp));
+    FNotesSizeDown->setIcon(FImages.Icon(p.FIconArrowDown));
+    FMainMenuFavoriten->setIcon(FImages.Icon(p.FIconFavoriten));
 }
 
 void Tfrmkor::MainMenuListenSaveClick() {

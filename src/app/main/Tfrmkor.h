@@ -1,10 +1,11 @@
 #pragma once
 
 #include "dialogs/QtUiServices.h"
+#include "icons/KorIcons.h"
+#include "icons/QtIconProvider.h"
 #include "launch/ProcessStarter.h"
 #include "launch/XdgAssociations.h"
 #include "main/KorSession.h"
-#include "services/IconService.h"
 #include "system/LinuxPlatform.h"
 #include "system/PortalDarkMode.h"
 #include "system/XdgAutoStart.h"
@@ -18,9 +19,18 @@ class QSplitter;
 class QToolBar;
 class QTreeView;
 class QVBoxLayout;
+class TCommandController;
+class TContextMenu;
+class TDirectoryFill;
 class TGlobalHotKey;
 class TListsMenu;
+class TNotesPane;
+class TSearchToolbar;
+class TTreeFilter;
+class TTreeGestures;
+class TTreeIcons;
 class TTreeModel;
+class TTreeVisibility;
 class TkorStatusBar;
 class TkorTrayIcon;
 
@@ -36,7 +46,14 @@ public:
     TkorSession& Session() { return *FSession; }
     TStdTree& StdTree() { return FSession->Tree; }
     QTreeView* TreeView() const { return FView; }
-    TTreeModel* Model() const { return FModel; }
+    TTreeModel* Model() const { return FModel.get(); }
+    TNotesPane* Notes() const { return FNotes.get(); }
+    TSearchToolbar* SearchToolbar() const { return FSearchToolbar; }
+    TTreeFilter& TreeFilter() const { return *FTreeFilter; }
+    TCommandController& Commands() const { return *FCommands; }
+    TContextMenu* ContextMenu() const { return FContextMenu.get(); }
+    TTreeIcons& TreeIcons() const { return *FTreeIcons; }
+    const TQtIconProvider& Images() const { return FImages; }
     QMenu* ListsMenu() const { return FListsMenu; }
     TkorStatusBar* StatusBar() const { return FStatusBar; }
     TkorTrayIcon* TrayIcon() const { return FTray; }
@@ -72,6 +89,11 @@ private:
     void CreateMenus();
     void CreateTree();
     void CreateShell();
+    void CreateSearchBar();
+    void CreateCommands();
+    void ConnectSettings(TSettingsHooks& settings);
+    // The program's images on the menus and toolbars.
+    void ApplyImages();
     void ApplyExpansion();
     bool CanHideToTray() const;
 
@@ -80,11 +102,24 @@ private:
     TXdgAssociations FAssociations;
     TPortalDarkMode FDarkMode;
     TProcessStarter FStarter;
-    IIconService FIcons;
+    TQtIconProvider FImages; // the shared image list
+    TkorIcons FIcons{FImages, FPlatform};
     std::unique_ptr<TXdgAutoStart> FAutoStart;
     std::unique_ptr<TkorSession> FSession;
-    TTreeModel* FModel = nullptr;
+    // The parts below watch the session's tree and go before it, the last first.
+    std::unique_ptr<TDirectoryFill> FDirFill;
+    std::unique_ptr<TTreeFilter> FTreeFilter;
+    std::unique_ptr<TTreeModel> FModel;
+    std::unique_ptr<TNotesPane> FNotes;
+    std::unique_ptr<TTreeVisibility> FTreeVisibility;
+    std::unique_ptr<TCommandController> FCommands;
+    std::unique_ptr<TContextMenu> FContextMenu;
+    std::unique_ptr<TTreeGestures> FGestures;
+    std::unique_ptr<TTreeIcons> FTreeIcons;
     QTreeView* FView = nullptr;
+    TSearchToolbar* FSearchToolbar = nullptr;
+    QAction* FNotesSizeUp = nullptr;
+    QAction* FNotesSizeDown = nullptr;
     QSplitter* FSplitter = nullptr;
     QWidget* FPanelNotiz = nullptr;
     QVBoxLayout* FPanelNotizLayout = nullptr;

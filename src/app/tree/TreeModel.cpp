@@ -1,6 +1,9 @@
 #include "tree/TreeModel.h"
 
 #include "entries/StdEntry.h"
+#include "icons/QtIconProvider.h"
+
+#include <utility>
 
 TTreeModel::TTreeModel(TNodeTree& tree, QObject* parent) : QAbstractItemModel(parent), FTree(tree) {
     FTree.AddObserver(this);
@@ -53,11 +56,32 @@ QVariant TTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return n->Text();
+    case Qt::DecorationRole: {
+        if (n->Entry() && !n->Entry()->FIsIconSet && OnPreDraw && !FPreDrawNodes.contains(n)) {
+            if (FPreDraw.isEmpty())
+                QMetaObject::invokeMethod(const_cast<TTreeModel*>(this), &TTreeModel::RunPreDraw,
+                                          Qt::QueuedConnection);
+            FPreDraw.append(QPersistentModelIndex(index));
+            FPreDrawNodes.insert(n);
+        }
+        const QIcon icon = FImages ? FImages->Icon(n->ImageIndex(), n->OverlayIndex()) : QIcon();
+        return icon.isNull() ? QVariant() : QVariant(icon);
+    }
     case Qt::ToolTipRole:
         return n->Entry() ? n->Entry()->GetTooltip().replace(QLatin1String("\r\n"), QLatin1String("\n"))
                           : QVariant();
     default:
         return {};
+    }
+}
+
+void TTreeModel::RunPreDraw() {
+    const QList<QPersistentModelIndex> pending = std::exchange(FPreDraw, {});
+    FPreDrawNodes.clear();
+    for (const QPersistentModelIndex& i : pending) {
+        TTreeNode* n = NodeOf(i);
+        if (n && n->Entry() && !n->Entry()->FIsIconSet && OnPreDraw)
+            OnPreDraw(*n->Entry());
     }
 }
 

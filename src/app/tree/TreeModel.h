@@ -3,6 +3,12 @@
 #include "tree/NodeTree.h"
 
 #include <QAbstractItemModel>
+#include <QPersistentModelIndex>
+#include <QSet>
+
+#include <functional>
+
+class TQtIconProvider;
 
 // Mirrors the core's node tree for a QTreeView. Holds no tree of its own: every index
 // points at a core node.
@@ -23,6 +29,12 @@ public:
     QModelIndex IndexOf(const TTreeNode* node) const;
     static TTreeNode* NodeOf(const QModelIndex& index);
 
+    // The image list the node images and overlays come from; without one nodes show none.
+    void SetImages(const TQtIconProvider* images) { FImages = images; }
+    // A node with an entry whose icon is not determined yet is being drawn: runs for its
+    // entry soon after, outside the view's painting.
+    std::function<void(TStdEntry&)> OnPreDraw;
+
 signals:
     // The core changed a node's expanded state or the selection; the view follows.
     void NodeExpandedChanged(const QModelIndex& index, bool expanded);
@@ -41,6 +53,12 @@ private:
     void TreeReset() override;
     void SelectionChanged(TTreeNode* node) override;
 
+    void RunPreDraw();
+
     TNodeTree& FTree;
     QModelIndexList FPersistentBefore;
+    const TQtIconProvider* FImages = nullptr;
+    // Drawn nodes waiting for their icon; the indexes die with their rows.
+    mutable QList<QPersistentModelIndex> FPreDraw;
+    mutable QSet<const TTreeNode*> FPreDrawNodes;
 };
