@@ -1,3 +1,4 @@
+#include "DialogAnswerer.h"
 #include "FakeUi.h"
 #include "PortableTree.h"
 
@@ -30,36 +31,6 @@ struct TInstallation : TPortableTree {
         Put("User/Listen/Std-Archiv.Liste", "*EndEntry\r\n");
         Put("User/Listen/Std-Geheim.Liste", "*EndEntry\r\n"); // no right
     }
-};
-
-// Presses a button captioned as one of `captions` in every dialog that comes up while it lives.
-class TDialogAnswerer {
-public:
-    explicit TDialogAnswerer(const QStringList& captions) {
-        QObject::connect(&FTimer, &QTimer::timeout, [captions, this] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                auto* dialog = qobject_cast<QDialog*>(w);
-                if (!dialog || !dialog->isVisible())
-                    return;
-                QStringList texts;
-                for (QLabel* l : dialog->findChildren<QLabel*>())
-                    texts << l->text();
-                Seen << texts.join(u'|');
-                for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
-                    if (captions.contains(b->text().remove(u'&'))) {
-                        ++Answered;
-                        b->click();
-                        return;
-                    }
-            }
-        });
-        FTimer.start(20);
-    }
-    int Answered = 0;
-    QStringList Seen;
-
-private:
-    QTimer FTimer;
 };
 
 QStringList TopLevel(const Tfrmkor& window) {

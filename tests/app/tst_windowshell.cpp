@@ -10,10 +10,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTextBrowser>
 #include <QTreeView>
 #include <QtTest>
 
@@ -30,7 +30,7 @@ struct TAboutReader {
                 Labels << l->text();
             if (auto* picture = dialog->findChild<QLabel*>("Picture"))
                 HasPicture = !picture->pixmap().isNull();
-            if (auto* text = dialog->findChild<QPlainTextEdit*>("UpdateText"))
+            if (auto* text = dialog->findChild<QTextBrowser*>("UpdateText"))
                 UpdateText = text->toPlainText();
             dialog->accept();
         });

@@ -2,12 +2,13 @@
 
 #include "notes/RtfPlainText.h"
 #include "notes/RtfReader.h"
+#include "notes/RtfTextDocument.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
-#include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 TfrmLogo::TfrmLogo(const QString& pictureFile, const QString& versionText, const QString& updateRtfFile,
@@ -37,12 +38,15 @@ TfrmLogo::TfrmLogo(const QString& pictureFile, const QString& versionText, const
     version->setAlignment(Qt::AlignCenter);
     layout->addWidget(version);
 
-    QFile file(updateRtfFile);
-    if (file.open(QIODevice::ReadOnly))
-        FUpdateText = RtfPlainText(TRtfReader::ReadBytes(file.readAll()));
-    auto* update = new QPlainTextEdit(FUpdateText, this);
+    // The update text keeps its formatting.
+    auto* update = new QTextBrowser(this);
     update->setObjectName(QStringLiteral("UpdateText"));
-    update->setReadOnly(true);
+    QFile file(updateRtfFile);
+    if (file.open(QIODevice::ReadOnly)) {
+        const TRtfDocument doc = TRtfReader::ReadBytes(file.readAll());
+        FUpdateText = RtfPlainText(doc);
+        RtfTextDocument::Fill(*update->document(), doc);
+    }
     layout->addWidget(update, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

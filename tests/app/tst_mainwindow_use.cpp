@@ -1,0 +1,259 @@
+#include "DialogAnswerer.h"
+#include "PortableTree.h"
+#include "RecorderScript.h"
+
+#include "commands/ContextMenu.h"
+#include "entries/StdEntry.h"
+#include "main/Tfrmkor.h"
+#include "notes/NotesPane.h"
+#include "notes/StdMemo.h"
+#include "search/SearchToolbar.h"
+#include "system/LinuxPlatform.h"
+#include "tree/TreeModel.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace PopUp;
+
+namespace {
+
+// An installation with a writable list "Projekte" (a program that records its start, a group
+// with a note) and a read-only list "Archiv" with a note.
+struct TInstallation : TPortableTree {
+    TRecorderScript Program{Path() + "/bin/werkzeug", Path() + "/records/werkzeug"};
+
+    TInstallation() {
+        const QString user = TLinuxPlatform().LoginName();
+        Put("User/Ini/Rechte.INI",
+            ("[@Default]\r\nProjekte=Schreiben\r\nArchiv=Lesen\r\n[\\administrative Rechte]\r\n\\" + user +
+             "=1\r\n")
+                .toUtf8());
+        Put("User/Listen/Std-Projekte.Liste",
+            ("*EndEntry\r\nKurzInfo=Werkzeug\r\nArt     =3\r\nName    =werkzeug\r\nPfad    =" + Path() +
+             "/bin\r\nStartPar=--eins zwei\r\n"
+             "*EndEntry\r\nKurzInfo=Kunden\r\nArt     =200\r\n"
+             "*EndEntry\r\n KurzInfo=Angebot\r\n Art     =240\r\n Memo    ={\\rtf1\\ansi Hallo \\b "
+             "Welt\\b0\\par}\r\n"
+             " *EndEntry\r\n")
+                .toUtf8());
+        Put("User/Listen/Std-Archiv.Liste", "*EndEntry\r\nKurzInfo=Alt\r\nArt     =240\r\nMemo    "
+                                            "={\\rtf1\\ansi Nur lesen\\par}\r\n*EndEntry\r\n");
+    }
+};
+
+TTreeNode* Find(Tfrmkor& window, const QString& korPath) {
+    TTreeNode* found = nullptr;
+    window.StdTree().Tree().ForEach([&](TTreeNode& n) {
+        if (n.Entry() && n.Entry()->korPath() == korPath)
+            found = &n;
+    });
+    return found;
+}
+
+QModelIndex Show(Tfrmkor& window, const QString& korPath) {
+    TTreeNode* node = Find(window, korPath);
+    for (TTreeNode* p = node->Parent(); p; p = p->Parent())
+        window.TreeView()->expand(window.Model()->IndexOf(p));
+    const QModelIndex index = window.Model()->IndexOf(node);
+    window.TreeView()->scrollTo(index);
+    return index;
+}
+
+void Select(Tfrmkor& window, const QString& korPath) {
+    window.TreeView()->setCurrentIndex(Show(window, korPath));
+}
+
+bool Modified(Tfrmkor& window, const QString& list) {
+    return Find(window, list)->Entry()->Liste()->FModifiziert;
+}
+
+} // namespace
+
+class TestMainWindowUse : public QObject {
+    Q_OBJECT
+private slots:
+    void doubleClickAndEnterStartTheProgram();
+    void contextMenuFollowsTheRules();
+    void contextMenuHelpTopic();
+    void notesLoadAndStore();
+    void readOnlyNote();
+    void searchFiltersAfterTheTimer();
+    void closeAsksPerModifiedList();
+};
+
+void TestMainWindowUse::doubleClickAndEnterStartTheProgram() {
+    TInstallation inst;
+    Tfrmkor window(inst.Exe());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QModelIndex index = Show(window, "Projekte|Werkzeug");
+    const QPoint at = window.TreeView()->visualRect(index).center();
+    QTest::mouseClick(window.TreeView()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(window.TreeView()->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(inst.Program.Wait());
+    QCOMPARE(inst.Program.Args(), QStringList({"--eins", "zwei"}));
+    QVERIFY(!window.ShellStart());
+
+    inst.Program.Reset();
+    QTest::keyClick(window.TreeView(), Qt::Key_Return);
+    QVERIFY(inst.Program.Wait());
+    window.close();
+}
+
+void TestMainWindowUse::contextMenuFollowsTheRules() {
+    TInstallation inst;
+    Tfrmkor window(inst.Exe());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TContextMenu* menu = window.ContextMenu();
+    auto popupOn = [&](const QString& korPath) {
+        const QModelIndex index = Show(window, korPath);
+        const QPoint at = window.TreeView()->visualRect(index).center();
+        window.TreeView()->setCurrentIndex(index);
+        QVERIFY(menu->Popup(at, true, window.TreeView()->viewport()->mapToGlobal(at)));
+        menu->Menu()->close();
+    };
+
+    window.TreeView()->expand(Show(window, "Projekte"));
+    popupOn("Projekte");
+    QVERIFY(!menu->Action(ListPopUpDelete)->isVisible());
+    QVERIFY(!menu->Action(ListPopUpRename)->isVisible());
+    QCOMPARE(menu->Menu()->defaultAction(), menu->Action(ListPopUpOpen));
+    QCOMPARE(menu->Action(ListPopUpOpen)->text(), QString("Schließen")); // expanded
+
+    popupOn("Projekte|Kunden|Angebot");
+    QVERIFY(menu->Action(ListPopUpDelete)->isVisible());
+    QVERIFY(!menu->Action(ListPopUpOpen)->isEnabled());
+    QVERIFY(!menu->Action(ListPopUpEditor)->isVisible());
+
+    popupOn("Archiv|Alt");
+    QVERIFY(!menu->Action(ListPopUpDelete)->isVisible()); // read-only list
+    for (QAction* a : menu->Menu()->actions())
+        QVERIFY(!a->isSeparator() || !a->isVisible());
+
+    // F5 acts on the state of the last popup: the note in the read-only list may be refreshed.
+    QVERIFY(menu->Action(ListPopUpAkt)->isEnabled());
+    TDialogAnswerer no({"Nein"}); // the foreign note of "Angebot" was stored in our form
+    window.close();
+}
+
+void TestMainWindowUse::contextMenuHelpTopic() {
+    TInstallation inst;
+    Tfrmkor window(inst.Exe());
+    QList<QUrl> opened;
+    window.SetUrlOpener([&](const QUrl& url) { opened << url; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QModelIndex index = Show(window, "Projekte|Werkzeug");
+    window.TreeView()->setCurrentIndex(index);
+    const QPoint at = window.TreeView()->visualRect(index).center();
+    QMenu* menu = window.ContextMenu()->Menu();
+    QTimer::singleShot(100, menu, [menu] {
+        QTest::keyClick(menu, Qt::Key_F1);
+        menu->close();
+    });
+    window.ContextMenu()->Popup(at, true, window.TreeView()->viewport()->mapToGlobal(at));
+    QTRY_COMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().fragment(), QString("11"));
+    window.close();
+}
+
+void TestMainWindowUse::notesLoadAndStore() {
+    TInstallation inst;
+    Tfrmkor window(inst.Exe());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TStdMemo* memo = window.Notes()->StdMemo();
+
+    // A note from another writer is stored in our form at its first deselection.
+    Select(window, "Projekte|Kunden|Angebot");
+    QCOMPARE(memo->toPlainText(), QString("Hallo Welt"));
+    QVERIFY(!memo->isReadOnly());
+    Select(window, "Projekte|Werkzeug");
+    QVERIFY(memo->toPlainText().isEmpty());
+    QVERIFY(Modified(window, "Projekte"));
+    {
+        TDialogAnswerer yes({"Ja"});
+        window.MainMenuListenSaveClick();
+    }
+    QVERIFY(!Modified(window, "Projekte"));
+
+    // Selecting and leaving the note without editing it now changes nothing.
+    Select(window, "Projekte|Kunden|Angebot");
+    QCOMPARE(memo->toPlainText(), QString("Hallo Welt"));
+    Select(window, "Projekte|Werkzeug");
+    QVERIFY(!Modified(window, "Projekte"));
+
+    // An edit is stored into the entry when another node is selected.
+    Select(window, "Projekte|Kunden|Angebot");
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, "!");
+    Select(window, "Projekte|Kunden");
+    QVERIFY(Modified(window, "Projekte"));
+    QVERIFY(Find(window, "Projekte|Kunden|Angebot")->Entry()->NoteText().contains("Welt!"));
+    TDialogAnswerer no({"Nein"}); // closing asks about the modified list
+    window.close();
+}
+
+void TestMainWindowUse::readOnlyNote() {
+    TInstallation inst;
+    Tfrmkor window(inst.Exe());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TStdMemo* memo = window.Notes()->StdMemo();
+    QVERIFY(memo->isReadOnly()); // nothing selected
+    Select(window, "Archiv|Alt");
+    QCOMPARE(memo->toPlainText(), QString("Nur lesen"));
+    QVERIFY(memo->isReadOnly());
+    Select(window, "Projekte");
+    QVERIFY(!Modified(window, "Archiv"));
+    window.close();
+}
+
+void TestMainWindowUse::searchFiltersAfterTheTimer() {
+    TInstallation inst;
+    Tfrmkor window(inst.Exe());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QComboBox* box = window.SearchToolbar()->cbSearch;
+    box->setFocus();
+    QTest::keyClicks(box, "hallo"); // only in a note text
+    const QModelIndex werkzeug = window.Model()->IndexOf(Find(window, "Projekte|Werkzeug"));
+    const QModelIndex kunden = window.Model()->IndexOf(Find(window, "Projekte|Kunden"));
+    QTRY_VERIFY(window.TreeView()->isRowHidden(werkzeug.row(), werkzeug.parent()));
+    QVERIFY(!window.TreeView()->isRowHidden(kunden.row(), kunden.parent()));
+    QVERIFY(window.TreeView()->isExpanded(kunden));
+    QVERIFY(window.SearchToolbar()->btnClearSearch->isEnabled());
+
+    window.SearchToolbar()->btnClearSearch->trigger();
+    QVERIFY(!window.TreeView()->isRowHidden(werkzeug.row(), werkzeug.parent()));
+    window.close();
+}
+
+void TestMainWindowUse::closeAsksPerModifiedList() {
+    TInstallation inst;
+    inst.Put("User/Ini/Rechte.INI",
+             ("[@Default]\r\nProjekte=Schreiben\r\nArchiv=Schreiben\r\n[\\administrative "
+              "Rechte]\r\n\\" +
+              TLinuxPlatform().LoginName() + "=1\r\n")
+                 .toUtf8());
+    Tfrmkor window(inst.Exe());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const QString list : {"Projekte", "Archiv"})
+        window.StdTree().AddEntry(Find(window, list), "Neu " + list, "", true, 200);
+    TDialogAnswerer yes({"Ja"});
+    QVERIFY(window.close());
+    QCOMPARE(yes.Answered, 2);
+    for (const QString list : {"Projekte", "Archiv"}) {
+        QFile f(inst.UserDir() + "Listen/Std-" + list + ".Liste");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains(("KurzInfo=Neu " + list).toUtf8()));
+    }
+}
+
+QTEST_MAIN(TestMainWindowUse)
+#include "tst_mainwindow_use.moc"
