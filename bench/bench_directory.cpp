@@ -1,12 +1,9 @@
 // Filling a directory entry from a folder of 10 000 files, beside listing the same folder.
+#include "BenchTree.h"
+
 #include "entries/StdEntry.h"
-#include "services/IconService.h"
 #include "services/UiServices.h"
-#include "settings/KorSystemPar.h"
-#include "settings/UserPar.h"
-#include "system/LinuxPlatform.h"
 #include "tree/DirectoryFill.h"
-#include "tree/StdTree.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -50,13 +47,8 @@ TData& Data() {
     return data;
 }
 
-struct TContext {
-    TkorSystemPar SystemPar;
-    TUserPar UserPar;
-    TLinuxPlatform Platform;
-    IIconService Icons;
+struct TContext : TBenchTree {
     TSilentUi Ui;
-    TStdTree Tree{SystemPar, UserPar, Platform, Icons};
     TDirectoryFill Fill{Tree, Ui};
     TTreeNode* Dir = nullptr;
 

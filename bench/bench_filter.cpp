@@ -1,24 +1,15 @@
 // Filtering the tree by a text through captions and notes, beside a plain substring scan over
 // the same captions and note texts held in memory.
+#include "BenchTree.h"
+
 #include "entries/StdEntry.h"
-#include "services/IconService.h"
-#include "settings/KorSystemPar.h"
-#include "settings/UserPar.h"
-#include "system/LinuxPlatform.h"
-#include "tree/StdTree.h"
 #include "tree/TreeFilter.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct TContext {
-    TkorSystemPar SystemPar;
-    TUserPar UserPar;
-    TLinuxPlatform Platform;
-    IIconService Icons;
-    TStdTree Tree{SystemPar, UserPar, Platform, Icons};
-};
+using TContext = TBenchTree;
 
 // One note of six lines in RTF, as a list file stores it.
 QStringList Note(int n) {

@@ -1,13 +1,10 @@
 // List loading, writing and sibling sorting, each beside a plain baseline on the same data.
+#include "BenchTree.h"
+
 #include "entries/ListFile.h"
 #include "entries/StdEntry.h"
-#include "services/IconService.h"
 #include "services/PlatformServices.h"
-#include "settings/KorSystemPar.h"
-#include "settings/UserPar.h"
-#include "system/LinuxPlatform.h"
 #include "tree/NaturalCompare.h"
-#include "tree/StdTree.h"
 #include "util/TextFile.h"
 
 #include <QFile>
@@ -20,13 +17,8 @@
 
 namespace {
 
-struct TContext {
-    TkorSystemPar SystemPar;
-    TUserPar UserPar;
-    TLinuxPlatform Platform;
-    IIconService Icons;
+struct TContext : TBenchTree {
     TNoAssociations Associations;
-    TStdTree Tree{SystemPar, UserPar, Platform, Icons};
     TListFile Lists{Tree, Associations};
 };
 
@@ -53,8 +45,9 @@ QStringList GenerateList() {
                           << in + QStringLiteral("Pfad    =$myDrive$/Daten/Projekt %1/Unterlagen/").arg(b);
                     if (counter % 3 == 0)
                         for (int m = 0; m < 5; ++m)
-                            lines << in + QStringLiteral("Memo    ={\\rtf1\\ansi Zeile %1 der Notiz mit etwas Text "
-                                                         "\\'e4\\'f6\\'fc \\par}")
+                            lines << in + QStringLiteral(
+                                              "Memo    ={\\rtf1\\ansi Zeile %1 der Notiz mit etwas Text "
+                                              "\\'e4\\'f6\\'fc \\par}")
                                               .arg(m);
                     lines << in + end;
                 }
@@ -86,8 +79,8 @@ void BM_LoadList(benchmark::State& state) {
     TData& d = Data();
     TContext ctx;
     for (auto _ : state) {
-        const TListReadResult r =
-            ctx.Lists.ReadListFile(d.Dir.path() + u'/', QStringLiteral("Std-Bench.Liste"), QStringLiteral("Bench"), true);
+        const TListReadResult r = ctx.Lists.ReadListFile(
+            d.Dir.path() + u'/', QStringLiteral("Std-Bench.Liste"), QStringLiteral("Bench"), true);
         benchmark::DoNotOptimize(r.Root);
         state.PauseTiming();
         ctx.Tree.Tree().Clear();
@@ -107,8 +100,8 @@ void BM_LoadBaseline(benchmark::State& state) {
 void BM_WriteList(benchmark::State& state) {
     TData& d = Data();
     TContext ctx;
-    const TListReadResult r =
-        ctx.Lists.ReadListFile(d.Dir.path() + u'/', QStringLiteral("Std-Bench.Liste"), QStringLiteral("Bench"), true);
+    const TListReadResult r = ctx.Lists.ReadListFile(d.Dir.path() + u'/', QStringLiteral("Std-Bench.Liste"),
+                                                     QStringLiteral("Bench"), true);
     const QString out = d.Dir.filePath(QStringLiteral("out.Liste"));
     for (auto _ : state)
         TListFile::SaveListFile(r.Root, out, nullptr);
@@ -136,9 +129,13 @@ void BM_WritePlain(benchmark::State& state) {
 QStringList SiblingLabels() {
     QStringList labels;
     QRandomGenerator rng(42);
-    const QStringList words{"Angebot", "Rechnung", "Übersicht", "Straße", "Projekt", "notiz", "Bericht", "ärger"};
+    const QStringList words{"Angebot", "Rechnung", "Übersicht", "Straße",
+                            "Projekt", "notiz",    "Bericht",   "ärger"};
     for (int i = 0; i < 100000; ++i)
-        labels << QStringLiteral("%1 %2 %3").arg(words[int(rng.bounded(words.size()))]).arg(rng.bounded(5000)).arg(i);
+        labels << QStringLiteral("%1 %2 %3")
+                      .arg(words[int(rng.bounded(words.size()))])
+                      .arg(rng.bounded(5000))
+                      .arg(i);
     return labels;
 }
 
@@ -148,7 +145,8 @@ void BM_SortSiblings(benchmark::State& state) {
     TTreeNode* root = tree.AddChild(nullptr, QStringLiteral("L"));
     ctx.Tree.BindEntry(root, QStringLiteral("L"), artListe, {}, {}, {}, QStringLiteral("/x/"));
     for (const QString& label : SiblingLabels())
-        ctx.Tree.BindEntry(tree.AddChild(root, label), label, artDatei, {}, {}, QStringLiteral("a"), QStringLiteral("/x/"));
+        ctx.Tree.BindEntry(tree.AddChild(root, label), label, artDatei, {}, {}, QStringLiteral("a"),
+                           QStringLiteral("/x/"));
     uint seed = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -170,11 +168,11 @@ void BM_SortBaseline(benchmark::State& state) {
         state.PauseTiming();
         work = labels;
         ++seed;
-        std::sort(work.begin(), work.end(), [seed](const QString& a, const QString& b) {
-            return qHash(a, seed) < qHash(b, seed);
-        });
+        std::sort(work.begin(), work.end(),
+                  [seed](const QString& a, const QString& b) { return qHash(a, seed) < qHash(b, seed); });
         state.ResumeTiming();
-        std::sort(work.begin(), work.end(), [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
+        std::sort(work.begin(), work.end(),
+                  [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
     }
 }
 

@@ -1,3 +1,4 @@
+#include "RtfFixture.h"
 #include "TestEnv.h"
 
 #include "notes/NoteBinding.h"
@@ -15,13 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray Fixture(const QString& name) {
-    QFile f(QStringLiteral(KOR_TEST_DATA "/rtf/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
 
 TRtfDocument ThroughEditor(const TRtfDocument& doc) {
     QTextDocument text;
@@ -76,7 +70,7 @@ void TestRtfTextDocument::modelSurvivesEditor_data() {
     QTest::addColumn<TRtfDocument>("doc");
     const QDir dir(QStringLiteral(KOR_TEST_DATA "/rtf"));
     for (const QString& name : dir.entryList({"*.rtf"}, QDir::Files, QDir::Name))
-        QTest::newRow(qPrintable(name)) << TRtfReader::ReadBytes(Fixture(name));
+        QTest::newRow(qPrintable(name)) << TRtfReader::ReadBytes(RtfFixture(name));
 
     TRtfCharFormat all;
     all.Font = "Arial";
@@ -136,7 +130,7 @@ void TestRtfTextDocument::ownNoteKeepsItsLines() {
 }
 
 void TestRtfTextDocument::windowsNoteKeepsFormatting() {
-    const TRtfDocument doc = ThroughEditor(TRtfReader::ReadBytes(Fixture("richedit-note.rtf")));
+    const TRtfDocument doc = ThroughEditor(TRtfReader::ReadBytes(RtfFixture("richedit-note.rtf")));
     const TRtfRun* bold = RunWith(doc, "Wichtig:");
     QVERIFY(bold);
     QVERIFY(bold->Format.Bold);
@@ -150,7 +144,7 @@ void TestRtfTextDocument::windowsNoteKeepsFormatting() {
 }
 
 void TestRtfTextDocument::tableKeepsCells() {
-    const TRtfDocument source = TRtfReader::ReadBytes(Fixture("table.rtf"));
+    const TRtfDocument source = TRtfReader::ReadBytes(RtfFixture("table.rtf"));
     QTextDocument text;
     RtfTextDocument::Fill(text, source);
     // Shown as a real table of the editor.

@@ -1,3 +1,4 @@
+#include "RtfFixture.h"
 #include "TestEnv.h"
 
 #include "notes/RtfPlainText.h"
@@ -10,13 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray Fixture(const QString& name) {
-    QFile f(QStringLiteral(KOR_TEST_DATA "/rtf/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
 
 const TRtfParagraph& Para(const TRtfDocument& doc, int i) {
     return std::get<TRtfParagraph>(doc.Blocks.at(i));
@@ -106,7 +100,7 @@ void TestRtf::plainText() {
 }
 
 void TestRtf::formatting() {
-    const TRtfDocument doc = TRtfReader::ReadBytes(Fixture("formatting.rtf"));
+    const TRtfDocument doc = TRtfReader::ReadBytes(RtfFixture("formatting.rtf"));
     QCOMPARE(RtfPlainText(doc), QString("Titel\nnormal kursiv unterstrichen durch H2O x2\n"
                                         "grün auf gelb\u2028zweite Zeile\tEnde\nBlocksatz")
                                     .replace(QChar(0x2028), u'\n'));
@@ -134,7 +128,7 @@ void TestRtf::formatting() {
 }
 
 void TestRtf::windowsNote() {
-    const TRtfDocument doc = TRtfReader::ReadBytes(Fixture("richedit-note.rtf"));
+    const TRtfDocument doc = TRtfReader::ReadBytes(RtfFixture("richedit-note.rtf"));
     QCOMPARE(
         RtfPlainText(doc),
         QString("Einkaufsliste für München\nWichtig: rot und kursiv\nÄpfel\nBirnen\nhttps://example.org/"));
@@ -155,7 +149,7 @@ void TestRtf::windowsNote() {
 }
 
 void TestRtf::tables() {
-    const TRtfDocument doc = TRtfReader::ReadBytes(Fixture("table.rtf"));
+    const TRtfDocument doc = TRtfReader::ReadBytes(RtfFixture("table.rtf"));
     QCOMPARE(doc.Blocks.size(), 3);
     const TRtfTable& table = std::get<TRtfTable>(doc.Blocks.at(1));
     QCOMPARE(table.Rows.size(), 2);
@@ -181,7 +175,7 @@ void TestRtf::tables() {
 }
 
 void TestRtf::lists() {
-    const TRtfDocument doc = TRtfReader::ReadBytes(Fixture("lists.rtf"));
+    const TRtfDocument doc = TRtfReader::ReadBytes(RtfFixture("lists.rtf"));
     QCOMPARE(RtfPlainText(doc), QString("Punkt eins\nPunkt zwei\nErstens\nZweitens\nOhne Liste"));
     QCOMPARE(Para(doc, 0).List, TRtfList::Bullet);
     QCOMPARE(Para(doc, 1).List, TRtfList::Bullet);
@@ -208,7 +202,7 @@ void TestRtf::roundTrip_data() {
     QTest::addColumn<QByteArray>("rtf");
     const QDir dir(QStringLiteral(KOR_TEST_DATA "/rtf"));
     for (const QString& name : dir.entryList({"*.rtf"}, QDir::Files, QDir::Name))
-        QTest::newRow(qPrintable(name)) << Fixture(name);
+        QTest::newRow(qPrintable(name)) << RtfFixture(name);
     QTest::newRow("special characters") << QByteArray("{\\rtf1{\\fonttbl{\\f0 A\\'3bB;}}\\f0 a\\\\b\\{c\\}"
                                                       "\\u937?\\'0a\\u8232?x\\tab;}");
     QTest::newRow("missing edges at the limit")
