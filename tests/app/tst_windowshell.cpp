@@ -6,11 +6,13 @@
 #include "shell/SingleInstance.h"
 #include "shell/StatusBar.h"
 #include "shell/TrayIcon.h"
+#include "system/LinuxPlatform.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -51,6 +53,7 @@ private slots:
     void hotKeyCodes();
     void clockText();
     void layoutAndMenus();
+    void storedTreeHeight();
     void busyState();
     void minimiseAndCloseToTray();
     void closeWithoutTrayRunsTheCloseQuery();
@@ -108,6 +111,23 @@ void TestWindowShell::layoutAndMenus() {
     QVERIFY(window.findChild<QWidget*>("PanelSearch"));
     QCOMPARE(window.StatusBar()->StatusText(), QString());
     window.close();
+}
+
+void TestWindowShell::storedTreeHeight() {
+    TPortableTree inst;
+    const QString ini = "User/Ini-User/" + TLinuxPlatform().LoginName() + ".INI";
+    inst.Put(ini, "[Fenster]\r\nLeft=10\r\nTop=10\r\nWidth=500\r\nHeight=600\r\nMemoHeight=200\r\n");
+    {
+        Tfrmkor window(inst.Exe());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.TreeView()->height(), 200);
+        QSplitter* splitter = window.Splitter();
+        splitter->setSizes({150, splitter->height() - splitter->handleWidth() - 150});
+        QVERIFY(window.close());
+    }
+    QSettings stored(inst.Dir() + ini, QSettings::IniFormat);
+    QCOMPARE(stored.value("Fenster/MemoHeight").toInt(), 150);
 }
 
 void TestWindowShell::busyState() {

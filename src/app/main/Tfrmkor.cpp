@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -84,9 +85,27 @@ Tfrmkor::Tfrmkor(const QString& exeName, QWidget* parent)
 }
 
 void Tfrmkor::ConnectSettings(TSettingsHooks& settings) {
-    settings.Window.Bounds.Get = [this] { return geometry(); };
-    settings.Window.Bounds.Set = [this](const QRect& r) { setGeometry(r); };
-    TNotesPane::ConnectMemoHeight(settings, FSplitter);
+    TWindowHooks& window = settings.Window;
+    window.WorkAreas = [] {
+        QList<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (screen == QGuiApplication::primaryScreen())
+                areas.prepend(screen->availableGeometry());
+            else
+                areas.append(screen->availableGeometry());
+        return areas;
+    };
+    window.ProcessMessages = [] { QApplication::processEvents(); };
+    window.Bounds.Get = [this] { return geometry(); };
+    window.Bounds.Set = [this](const QRect& r) {
+        setGeometry(r);
+        // The tree page gets its height now, before the window shows.
+        layout()->activate();
+        centralWidget()->layout()->activate();
+    };
+    window.TreePageHeight = [this] { return FSplitter->height(); };
+    window.MemoHeight.Get = [this] { return FSplitter->sizes().value(0); };
+    window.MemoHeight.Set = [this](const int& height) { SetTreeHeight(height); };
     FNotes->ConnectSettings(settings);
     settings.SearchInTexts.Get = [this] { return FSearchToolbar->SearchInText(); };
     settings.SearchInTexts.Set = [this](const bool& v) { FSearchToolbar->SetSearchInText(v); };
@@ -105,6 +124,15 @@ Tfrmkor::~Tfrmkor() {
     // No icon work may touch the nodes once they start to go.
     FTreeIcons->Updater().Stop();
     FSession->Close();
+}
+
+void Tfrmkor::SetTreeHeight(int height) {
+    // Before the first show the splitter is not final yet: apply it again then.
+    if (!isVisible())
+        FPendingTreeHeight = height;
+    const int total = FSplitter->height() - FSplitter->handleWidth();
+    if (total > 0)
+        FSplitter->setSizes({height, qMax(0, total - height)});
 }
 
 void Tfrmkor::CreateLayout() {
@@ -346,6 +374,9 @@ bool Tfrmkor::CanHideToTray() const {
 
 void Tfrmkor::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // The stored tree height, once the splitter has its final size.
+    if (FPendingTreeHeight >= 0)
+        QTimer::singleShot(0, this, [this] { SetTreeHeight(std::exchange(FPendingTreeHeight, -1)); });
     // An incomplete installation has been reported; the program ends.
     if (FSession->Aborted() && !FClosing)
         QTimer::singleShot(0, this, [this] {

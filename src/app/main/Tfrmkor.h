@@ -94,6 +94,8 @@ private:
     void ConnectSettings(TSettingsHooks& settings);
     // The program's images on the menus and toolbars.
     void ApplyImages();
+    // "MemoHeight": the tree's height above the notes.
+    void SetTreeHeight(int height);
     void ApplyExpansion();
     bool CanHideToTray() const;
 
@@ -132,6 +134,7 @@ private:
     TkorTrayIcon* FTray = nullptr;
     TGlobalHotKey* FHotKey = nullptr;
     std::function<void(const QUrl&)> FOpenUrl;
+    int FPendingTreeHeight = -1;
     bool FClosing = false;
     bool FQuitRequested = false;
     bool FShellStart = false;
