@@ -61,7 +61,7 @@ QString TestKorctlAssoc::Expected() const {
 }
 
 void TestKorctlAssoc::printsTheThreeAnswers() {
-    for (const QString& ext : {"korctl", ".KORCTL", "bericht.korctl"}) {
+    for (const QString ext : {"korctl", ".KORCTL", "bericht.korctl"}) {
         const TRun r = Run({"assoc", ext});
         QCOMPARE(r.Code, 0);
         QCOMPARE(r.Out, Expected());
