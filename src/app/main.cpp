@@ -8,9 +8,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // One program per user: a second start shows the first window and ends.
     TSingleInstance instance;
-    if (instance.ElOneInstanceExists())
+    if (instance.ElOneInstanceExists() || (!instance.Listen() && instance.OtherRunning()))
         return 0;
-    instance.Listen();
 
     TAppearance::ApplyStyle(QStringLiteral("Carbon"));
     QApplication::setApplicationName(QStringLiteral("kor"));

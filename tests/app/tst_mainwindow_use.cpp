@@ -80,6 +80,7 @@ private slots:
     void contextMenuHelpTopic();
     void notesLoadAndStore();
     void readOnlyNote();
+    void emptyDirectoryExpandsAndSelectionStays();
     void searchFiltersAfterTheTimer();
     void closeAsksPerModifiedList();
 };
@@ -136,7 +137,6 @@ void TestMainWindowUse::contextMenuFollowsTheRules() {
 
     // F5 acts on the state of the last popup: the note in the read-only list may be refreshed.
     QVERIFY(menu->Action(ListPopUpAkt)->isEnabled());
-    TDialogAnswerer no({"Nein"}); // the foreign note of "Angebot" was stored in our form
     window.close();
 }
 
@@ -168,24 +168,16 @@ void TestMainWindowUse::notesLoadAndStore() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     TStdMemo* memo = window.Notes()->StdMemo();
 
-    // A note from another writer is stored in our form at its first deselection.
+    // Selecting and leaving a note without editing it changes nothing, also when another
+    // writer wrote it.
     Select(window, "Projekte|Kunden|Angebot");
     QCOMPARE(memo->toPlainText(), QString("Hallo Welt"));
     QVERIFY(!memo->isReadOnly());
     Select(window, "Projekte|Werkzeug");
     QVERIFY(memo->toPlainText().isEmpty());
-    QVERIFY(Modified(window, "Projekte"));
-    {
-        TDialogAnswerer yes({"Ja"});
-        window.MainMenuListenSaveClick();
-    }
     QVERIFY(!Modified(window, "Projekte"));
-
-    // Selecting and leaving the note without editing it now changes nothing.
-    Select(window, "Projekte|Kunden|Angebot");
-    QCOMPARE(memo->toPlainText(), QString("Hallo Welt"));
-    Select(window, "Projekte|Werkzeug");
-    QVERIFY(!Modified(window, "Projekte"));
+    QCOMPARE(Find(window, "Projekte|Kunden|Angebot")->Entry()->NoteText(),
+             QString("{\\rtf1\\ansi Hallo \\b Welt\\b0\\par}\r\n"));
 
     // An edit is stored into the entry when another node is selected.
     Select(window, "Projekte|Kunden|Angebot");
@@ -210,6 +202,26 @@ void TestMainWindowUse::readOnlyNote() {
     QVERIFY(memo->isReadOnly());
     Select(window, "Projekte");
     QVERIFY(!Modified(window, "Archiv"));
+    window.close();
+}
+
+void TestMainWindowUse::emptyDirectoryExpandsAndSelectionStays() {
+    TInstallation inst;
+    inst.MakeDir("leer");
+    inst.Put("User/Listen/Std-Archiv.Liste", ("*EndEntry\r\nKurzInfo=Leer\r\nArt     =201\r\nPfad    =" +
+                                              inst.Path() + "/leer\r\n*EndEntry\r\n")
+                                                 .toUtf8());
+    Tfrmkor window(inst.Exe());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Select(window, "Archiv|Leer");
+    const QModelIndex leer = window.Model()->IndexOf(Find(window, "Archiv|Leer"));
+    // Filling resets the tree; restoring the open rows must not fill it again and again.
+    window.TreeView()->expand(leer);
+    QTRY_VERIFY(Find(window, "Archiv|Leer")->Expanded());
+    QCOMPARE(window.Model()->rowCount(window.Model()->IndexOf(Find(window, "Archiv|Leer"))), 0);
+    // The view shows the tree's selected node after the reset.
+    QCOMPARE(TTreeModel::NodeOf(window.TreeView()->currentIndex()), Find(window, "Archiv|Leer"));
     window.close();
 }
 

@@ -250,8 +250,18 @@ void TestNotesMemo::darkModeShowsBlackAsWhite() {
     QTextCursor c(f.Memo()->document());
     c.setPosition(1);
     QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::white));
+    // Only looked at, the note stays as it is.
+    f.Tree.Nodes().SetSelected(nullptr);
+    QVERIFY(!f.Modified());
+    // Edited in dark mode, it is stored with the white text it shows.
+    f.Tree.Nodes().SetSelected(f.A);
+    QTextCursor end(f.Memo()->document());
+    end.movePosition(QTextCursor::End);
+    f.Memo()->setTextCursor(end);
+    QTest::keyClicks(f.Memo(), "!");
     f.Tree.Nodes().SetSelected(nullptr);
     QVERIFY(f.Modified());
+    QVERIFY(f.A->Entry()->NoteText().contains("\\red255\\green255\\blue255"));
     // Printed in dark mode, the text comes out black.
     f.Tree.Nodes().SetSelected(f.A);
     const auto print = f.PopUp()->PrintDocument();

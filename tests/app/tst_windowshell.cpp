@@ -136,13 +136,17 @@ void TestWindowShell::busyState() {
     window.show();
     window.SetBusy(true);
     QVERIFY(window.ShellStart());
-    QVERIFY(!window.isEnabled());
+    QVERIFY(!window.centralWidget()->isEnabled());
+    QVERIFY(!window.menuBar()->isEnabled());
+    // A message shown while busy can be answered.
+    QDialog message(&window);
+    QVERIFY(message.isEnabled());
     QCOMPARE(window.StatusBar()->StatusText(), QString("In Arbeit ..."));
     QVERIFY(!window.TrayIcon()->MenuAttached());
     window.SetBusy(true); // does not nest
     window.SetBusy(false);
     QVERIFY(!window.ShellStart());
-    QVERIFY(window.isEnabled());
+    QVERIFY(window.centralWidget()->isEnabled());
     QCOMPARE(window.StatusBar()->StatusText(), QString());
     QVERIFY(window.TrayIcon()->MenuAttached());
     QVERIFY(!QApplication::overrideCursor());

@@ -16,11 +16,12 @@ namespace {
 class TFakeEditor : public INoteEditor {
 public:
     void LoadDocument(const TRtfDocument& doc) override {
-        Doc = doc;
+        Doc = Loaded = doc;
         ++Loads;
     }
     TRtfDocument Document() const override { return Doc; }
-    void Clear() override { Doc = {}; }
+    void Clear() override { Doc = Loaded = {}; }
+    bool IsModified() const override { return !(Doc == Loaded); }
     bool IsReadOnly() const override { return ReadOnly; }
     void SetReadOnly(bool value) override { ReadOnly = value; }
     void MoveCaretToStart() override { CaretAtStart = true; }
@@ -32,6 +33,7 @@ public:
     }
 
     TRtfDocument Doc;
+    TRtfDocument Loaded;
     bool ReadOnly = false;
     bool CaretAtStart = false;
     int Loads = 0;
@@ -63,7 +65,7 @@ class TestNoteBinding : public QObject {
 private slots:
     void editedNoteIsStoredOnDeselect();
     void unchangedNoteLeavesListUnmodified();
-    void foreignNoteCountsAsChanged();
+    void foreignNoteKeptUntilEdited();
     void clearedNoteStoresNoLines();
     void readOnly_data();
     void readOnly();
@@ -120,20 +122,30 @@ void TestNoteBinding::unchangedNoteLeavesListUnmodified() {
     QVERIFY(editor.Doc.Blocks.isEmpty());
 }
 
-void TestNoteBinding::foreignNoteCountsAsChanged() {
+void TestNoteBinding::foreignNoteKeptUntilEdited() {
     TTestEnv env;
     TTreeFixture f;
     TTreeNode* list = f.AddList("L");
     TTreeNode* a = f.Nodes().AddChild(list, "a");
     TStdEntry* e = f.Tree.BindEntry(a, "a", 0, "", "", "", "");
-    e->SetLines({"nur Text"});
+    // A picture the model does not hold must survive a visit.
+    const QStringList foreign{"{\\rtf1\\ansi Bild: {\\pict\\pngblip 89504e47}\\par}"};
+    e->SetLines(foreign);
     TFakeEditor editor;
     TNoteBinding binding(f.Nodes(), editor);
     f.Nodes().SetSelected(a);
     f.Nodes().SetSelected(nullptr);
+    QCOMPARE(e->Lines(), foreign);
+    QVERIFY(!Modified(list));
+
+    // Edited, it is stored in this editor's form.
+    e->SetLines({"nur Text"});
+    f.Nodes().SetSelected(a);
+    editor.Type("!");
+    f.Nodes().SetSelected(nullptr);
     QVERIFY(Modified(list));
     QVERIFY(TRtfReader::IsRtf(e->NoteText()));
-    QCOMPARE(RtfPlainText(e->NoteText()), QString("nur Text"));
+    QCOMPARE(RtfPlainText(e->NoteText()).trimmed(), QString("nur Text\n!"));
 }
 
 void TestNoteBinding::clearedNoteStoresNoLines() {
@@ -261,8 +273,8 @@ void TestNoteBinding::colorSwap() {
     QCOMPARE(p.Runs.at(0).Format.Color, std::optional<TRtfColor>(shown));
     QVERIFY(!p.Runs.at(1).Format.Color);
     f.Nodes().SetSelected(nullptr);
-    // A swapped note goes back with its new colour.
-    QCOMPARE(Modified(list), stored != shown);
+    // The swap is for showing only: a note merely looked at is not rewritten.
+    QVERIFY(!Modified(list));
 }
 
 void TestNoteBinding::paneSize_data() {

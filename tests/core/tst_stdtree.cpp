@@ -3,6 +3,7 @@
 
 #include "entries/StdEntry.h"
 
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -177,6 +178,16 @@ void TestStdTree::programFromPath() {
     QVERIFY(found->Entry()->PathSave());
     QCOMPARE(TStdTree::FindInPath("werkzeug"), env.Path() + "/bin/werkzeug");
     QVERIFY(TStdTree::FindInPath("").isEmpty());
+
+    // A bare name is never taken from the current folder; a name with a folder part is.
+    env.WriteFile("hier/fremd", "#!/bin/sh\n");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(env.Path() + "/hier");
+    const QString bare = TStdTree::FindInPath("fremd");
+    const QString relative = TStdTree::FindInPath("./fremd");
+    QDir::setCurrent(before);
+    QVERIFY(bare.isEmpty());
+    QCOMPARE(relative, QString("./fremd"));
 }
 
 void TestStdTree::emptyLabelGetsANumber() {

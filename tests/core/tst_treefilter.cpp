@@ -116,6 +116,7 @@ private slots:
     void searchDeselectsAfterStoringTheNote();
     void emptySearchClosesOtherBranches();
     void clearWithoutSelection();
+    void clearedBoxIsNotFilteredAgain();
     void clearAndBackAfterRefinedSearches();
     void toggleSearchInTextRerunsSearch();
     void showBranchExclusiveOnListRoot();
@@ -264,6 +265,17 @@ void TstTreeFilter::clearWithoutSelection() {
     QCOMPARE(d.Filter.PathBeforeSearch(), QString());
     QVERIFY(!d.Filter.Buttons().ClearAndBack);
     QVERIFY(!d.Filter.Buttons().ClearSearch);
+}
+
+void TstTreeFilter::clearedBoxIsNotFilteredAgain() {
+    TFilterFixture d;
+    // Typed, then cleared before the timer ran out.
+    d.Box = "rech";
+    d.Filter.cbSearchChange("rech");
+    d.Filter.btnClearSearchClick();
+    d.Filter.FilterTimerTimer();
+    QVERIFY(!d.Filter.FilterActiv());
+    QCOMPARE(d.Shown(), d.All());
 }
 
 void TstTreeFilter::clearAndBackAfterRefinedSearches() {

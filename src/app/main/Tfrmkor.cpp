@@ -28,7 +28,9 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -57,7 +59,7 @@ Tfrmkor::Tfrmkor(const QString& exeName, QWidget* parent)
         FImages.SetImageSize(TThemes::CheckImageSize(size));
         const QSize iconSize(FImages.ImageSize(), FImages.ImageSize());
         for (QToolBar* bar :
-             {static_cast<QToolBar*>(FSearchToolbar), FNotes->RichEdToolbar(), FFavoriteToolbar})
+             {static_cast<QToolBar*>(FSearchToolbar.get()), FNotes->RichEdToolbar(), FFavoriteToolbar})
             bar->setIconSize(iconSize);
     };
     // The launcher exists and the lists are not read yet: the program's own images load.
@@ -210,6 +212,9 @@ void Tfrmkor::CreateTree() {
     connect(FView, &QTreeView::expanded, this, [this](const QModelIndex& i) {
         TTreeNode* node = TTreeModel::NodeOf(i);
         FSession->Tree.Tree().SetExpanded(node, true);
+        // Restoring the view after a reset must not fill again: a fill resets the tree.
+        if (FApplyingExpansion)
+            return;
         // A directory entry shows its folder's content when it is opened; below a filter the
         // children of a node without a visible one show.
         FDirFill->StdElTreeItemExpanding(node);
@@ -227,8 +232,8 @@ void Tfrmkor::CreateTree() {
 }
 
 void Tfrmkor::CreateSearchBar() {
-    FSearchToolbar = new TSearchToolbar(*FTreeFilter, FPanelSearch);
-    FPanelSearch->layout()->addWidget(FSearchToolbar);
+    FSearchToolbar = std::make_unique<TSearchToolbar>(*FTreeFilter, FPanelSearch);
+    FPanelSearch->layout()->addWidget(FSearchToolbar.get());
     FSearchToolbar->addSeparator();
     QAction* up = FNotesSizeUp = FSearchToolbar->addAction(QIcon::fromTheme(QStringLiteral("go-up")),
                                                            QStringLiteral("Notizbereich vergrößern"));
@@ -271,7 +276,7 @@ void Tfrmkor::CreateMenus() {
     datei->addAction(QStringLiteral("Beenden"), this, &Tfrmkor::MenuDateiBeendenClick);
 
     FListsMenu = bar->addMenu(QStringLiteral("&Anzeige"));
-    FListsMenuMirror = new TListsMenu(FSession->Listen, *FListsMenu, this);
+    FListsMenuMirror = std::make_unique<TListsMenu>(FSession->Listen, *FListsMenu);
 
     QMenu* hilfe = bar->addMenu(QStringLiteral("&?"));
     hilfe->addAction(QStringLiteral("Inhalt"), this, [this] { ShowHelp(HelpContextMainWindow); });
@@ -296,6 +301,15 @@ void Tfrmkor::CreateShell() {
     });
     FHotKey = new TGlobalHotKey(this);
     connect(FHotKey, &TGlobalHotKey::HotKeyHotKey, this, &Tfrmkor::HotKeyHotKey);
+    // Logging off or shutting down runs the close query like "Beenden"; a refusal cancels it.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        manager.allowsInteraction();
+        FQuitRequested = true;
+        const bool closed = close();
+        FQuitRequested = false;
+        if (!closed)
+            manager.cancel();
+    });
     auto* help = new THelpRequests(this);
     connect(help, &THelpRequests::HelpRequested, this, &Tfrmkor::ShowHelp);
 }
@@ -353,8 +367,13 @@ void Tfrmkor::SetBusy(bool value) {
     if (value == FShellStart)
         return; // calls do not nest
     FShellStart = value;
-    setEnabled(!value);
+    // The window's parts, not the window: messages shown while busy are its children and
+    // must stay usable.
+    for (QWidget* part :
+         {centralWidget(), static_cast<QWidget*>(menuBar()), static_cast<QWidget*>(FFavoriteToolbar)})
+        part->setEnabled(!value);
     if (value) {
+        FFocusBeforeBusy = QApplication::focusWidget();
         FStatusBar->SetStatusText(QStringLiteral("In Arbeit ..."));
         FTray->SetMenuAttached(false);
         QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -364,6 +383,8 @@ void Tfrmkor::SetBusy(bool value) {
         QApplication::restoreOverrideCursor();
         FTray->SetMenuAttached(true);
         FStatusBar->SetStatusText({});
+        if (FFocusBeforeBusy)
+            FFocusBeforeBusy->setFocus();
     }
 }
 
@@ -415,6 +436,7 @@ void Tfrmkor::closeEvent(QCloseEvent* event) {
 }
 
 void Tfrmkor::ApplyExpansion() {
+    const QScopedValueRollback applying(FApplyingExpansion, true);
     FSession->Tree.Tree().ForEach([this](TTreeNode& n) {
         if (n.Expanded())
             FView->setExpanded(FModel->IndexOf(&n), true);

@@ -11,6 +11,7 @@
 #include "system/XdgAutoStart.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -48,7 +49,7 @@ public:
     QTreeView* TreeView() const { return FView; }
     TTreeModel* Model() const { return FModel.get(); }
     TNotesPane* Notes() const { return FNotes.get(); }
-    TSearchToolbar* SearchToolbar() const { return FSearchToolbar; }
+    TSearchToolbar* SearchToolbar() const { return FSearchToolbar.get(); }
     TTreeFilter& TreeFilter() const { return *FTreeFilter; }
     TCommandController& Commands() const { return *FCommands; }
     TContextMenu* ContextMenu() const { return FContextMenu.get(); }
@@ -118,8 +119,9 @@ private:
     std::unique_ptr<TContextMenu> FContextMenu;
     std::unique_ptr<TTreeGestures> FGestures;
     std::unique_ptr<TTreeIcons> FTreeIcons;
+    std::unique_ptr<TSearchToolbar> FSearchToolbar;
+    std::unique_ptr<TListsMenu> FListsMenuMirror;
     QTreeView* FView = nullptr;
-    TSearchToolbar* FSearchToolbar = nullptr;
     QAction* FNotesSizeUp = nullptr;
     QAction* FNotesSizeDown = nullptr;
     QSplitter* FSplitter = nullptr;
@@ -129,12 +131,13 @@ private:
     QToolBar* FFavoriteToolbar = nullptr;
     QMenu* FListsMenu = nullptr;
     QAction* FMainMenuFavoriten = nullptr;
-    TListsMenu* FListsMenuMirror = nullptr;
     TkorStatusBar* FStatusBar = nullptr;
     TkorTrayIcon* FTray = nullptr;
     TGlobalHotKey* FHotKey = nullptr;
     std::function<void(const QUrl&)> FOpenUrl;
     int FPendingTreeHeight = -1;
+    QPointer<QWidget> FFocusBeforeBusy;
+    bool FApplyingExpansion = false;
     bool FClosing = false;
     bool FQuitRequested = false;
     bool FShellStart = false;

@@ -20,6 +20,7 @@ public:
     TRtfDocument Document() const override;
     void Clear() override;
     bool IsReadOnly() const override { return isReadOnly(); }
+    bool IsModified() const override { return document()->isModified(); }
     void SetReadOnly(bool value) override;
     void MoveCaretToStart() override;
 

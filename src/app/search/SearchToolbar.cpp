@@ -108,7 +108,11 @@ TSearchToolbar::TSearchToolbar(TTreeFilter& filter, QWidget* parent)
     cbSearch->view()->installEventFilter(this);
 
     FFilter.Hooks.SearchBoxText = [this] { return cbSearch->currentText(); };
-    FFilter.Hooks.ClearSearchBox = [this] { cbSearch->setEditText(QString()); };
+    // A pending filter run of the old text must not undo what cleared the box.
+    FFilter.Hooks.ClearSearchBox = [this] {
+        FilterTimer->stop();
+        cbSearch->setEditText(QString());
+    };
     FFilter.OnButtonsChanged = [this](const TSearchButtons& b) { ApplyButtons(b); };
     ApplyButtons(FFilter.Buttons());
 }

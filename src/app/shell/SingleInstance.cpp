@@ -42,7 +42,12 @@ bool TSingleInstance::Listen() {
     FServer->setSocketOptions(QLocalServer::UserAccessOption);
     const QString path = SocketPath();
     if (!FServer->listen(path)) {
-        // A socket file left by a crashed process: nobody answered on it, so take it over.
+        // Another start may have come up just now; only a socket nobody answers on (left by a
+        // crashed process) is taken over.
+        if (ElOneInstanceExists()) {
+            FOtherRunning = true;
+            return false;
+        }
         QLocalServer::removeServer(path);
         if (!FServer->listen(path))
             return false;

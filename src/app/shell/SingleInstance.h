@@ -16,9 +16,12 @@ public:
 
     // True when another process already runs; it has been asked to show its window.
     bool ElOneInstanceExists();
-    // Starts listening for later processes. False when the socket cannot be created; the
-    // program then runs without the single-instance mark.
+    // Starts listening for later processes. False when the socket cannot be created (the
+    // program then runs without the single-instance mark) or when another process took it
+    // meanwhile (it has been asked to show its window).
     bool Listen();
+    // Listen found another process that came up meanwhile.
+    bool OtherRunning() const { return FOtherRunning; }
 
     static QString SocketPath();
 
@@ -28,4 +31,5 @@ signals:
 
 private:
     QLocalServer* FServer = nullptr;
+    bool FOtherRunning = false;
 };

@@ -20,6 +20,9 @@ TkorTrayIcon::TkorTrayIcon(const QIcon& icon, QObject* parent)
         else if (reason == QSystemTrayIcon::Context)
             SetTrayMenuItemsVisible(true);
     });
+    // Tray hosts that show the menu over D-Bus report no right click: the fixed items come
+    // back whenever the menu closes.
+    connect(FMenu.get(), &QMenu::aboutToHide, this, [this] { SetTrayMenuItemsVisible(true); });
     FTray->setContextMenu(FMenu.get());
 }
 

@@ -134,6 +134,9 @@ void TTreeModel::TreeAboutToReset() {
 void TTreeModel::TreeReset() {
     endResetModel();
     emit TreeWasReset();
+    // The view forgets its current row with the reset; the tree keeps its selected node.
+    if (FTree.Selected())
+        emit NodeSelected(IndexOf(FTree.Selected()));
 }
 
 void TTreeModel::SelectionChanged(TTreeNode* node) {

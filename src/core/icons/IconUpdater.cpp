@@ -19,7 +19,7 @@ TIconUpdater::~TIconUpdater() {
 void TIconUpdater::QueueIconUpdate(TTreeNode* Node, bool IncludeChilds, bool UpdateEver) {
     if (!Node || FStopped)
         return;
-    if (FActiveIconThread && FSetIconThread) {
+    if (FActiveIconThread && FSetIconThread && !FSetIconThread->isFinished()) {
         FSetIconThread->AddNode(Node, IncludeChilds, UpdateEver);
         return;
     }
@@ -55,10 +55,10 @@ bool TIconUpdater::IsUpdating(const TTreeNode* node) const {
 
 void TIconUpdater::Stop() {
     FStopped = true;
-    if (FSetIconThread) {
-        FSetIconThread->Stop();
-        FSetIconThread.reset();
-    }
+    // Stop delivers the worker's pending calls, its end notice among them: the worker is no
+    // longer ours when that arrives.
+    if (const std::unique_ptr<TStdSetIcons> worker = std::move(FSetIconThread))
+        worker->Stop();
     FActiveIconThread = false;
 }
 
@@ -75,7 +75,7 @@ void TIconUpdater::HandleItem(const TDrawNode& item) {
 }
 
 void TIconUpdater::IconThreadTerminated(const TStdSetIcons* worker) {
-    if (FSetIconThread.get() != worker || !FSetIconThread->isFinished())
+    if (FStopped || FSetIconThread.get() != worker || !FSetIconThread->isFinished())
         return;
     FSetIconThread.reset();
     FActiveIconThread = false;

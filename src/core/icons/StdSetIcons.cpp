@@ -11,8 +11,10 @@
 TStdSetIcons::TStdSetIcons(QObject* uiContext, THandler handle, TTreeNode* aNode, bool IncludeChilds,
                            bool UpdateEver)
     : FUiContext(uiContext), FHandle(std::move(handle)) {
-    if (aNode)
+    if (aNode) {
         FList.push_back({aNode, IncludeChilds, UpdateEver});
+        FQueued.insert(aNode);
+    }
 }
 
 TStdSetIcons::~TStdSetIcons() {
@@ -23,20 +25,18 @@ void TStdSetIcons::AddNode(TTreeNode* aNode, bool IncludeChilds, bool UpdateEver
     if (!aNode)
         return;
     QMutexLocker lock(&FMutex);
-    const bool queued =
-        std::any_of(FList.begin(), FList.end(), [&](const TDrawNode& d) { return d.FNode == aNode; });
-    if (queued)
+    if (FQueued.contains(aNode))
         return;
+    FQueued.insert(aNode);
     FList.push_back({aNode, IncludeChilds, UpdateEver});
     FWake.wakeAll();
 }
 
 void TStdSetIcons::DeleteNode(const TTreeNode* aNode) {
     QMutexLocker lock(&FMutex);
-    const auto it =
-        std::find_if(FList.begin(), FList.end(), [&](const TDrawNode& d) { return d.FNode == aNode; });
-    if (it != FList.end())
-        FList.erase(it);
+    // The item stays in the queue and is skipped when its turn comes: a search through a long
+    // queue for every deleted node would cost too much on big trees.
+    FQueued.remove(aNode);
     // The worker may have taken this node's item already; it must not reach the node.
     if (FDrawNode && FDrawNode->FNode == aNode)
         FDrawNode->FNode = nullptr;
@@ -44,7 +44,7 @@ void TStdSetIcons::DeleteNode(const TTreeNode* aNode) {
 
 bool TStdSetIcons::IsUpdating(const TTreeNode* aNode) const {
     QMutexLocker lock(&FMutex);
-    return std::any_of(FList.begin(), FList.end(), [&](const TDrawNode& d) { return d.FNode == aNode; });
+    return FQueued.contains(aNode);
 }
 
 void TStdSetIcons::Stop() {
@@ -52,6 +52,7 @@ void TStdSetIcons::Stop() {
         QMutexLocker lock(&FMutex);
         FStopping = true;
         FList.clear();
+        FQueued.clear();
         FDrawNode.reset();
         FWake.wakeAll();
     }
@@ -71,8 +72,15 @@ void TStdSetIcons::HandleCurrent() {
         item = FDrawNode;
         FDrawNode.reset();
     }
-    if (item && item->FNode)
+    if (!item || !item->FNode)
+        return;
+    try {
         FHandle(*item);
+    } catch (const std::exception&) {
+        // A failed item ends the worker instead of escaping into the event loop.
+        FStopping = true;
+        requestInterruption();
+    }
 }
 
 void TStdSetIcons::run() {
@@ -88,8 +96,12 @@ void TStdSetIcons::run() {
                     continue;
                 }
                 FActive = true;
-                FDrawNode = FList.front();
+                const TDrawNode next = FList.front();
                 FList.pop_front();
+                // Items of deleted nodes are skipped.
+                if (!FQueued.remove(next.FNode))
+                    continue;
+                FDrawNode = next;
             }
             QMetaObject::invokeMethod(
                 FUiContext, [this] { HandleCurrent(); }, Qt::BlockingQueuedConnection);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMutex>
+#include <QSet>
 #include <QThread>
 #include <QWaitCondition>
 
@@ -33,8 +34,8 @@ public:
 
     // Appends an item unless the node is queued already. User-interface thread.
     void AddNode(TTreeNode* aNode, bool IncludeChilds, bool UpdateEver);
-    // Removes the first queued item of the node; an item taken out but not yet handled is
-    // dropped as well. Call before the node is freed. User-interface thread.
+    // Drops the queued item of the node; an item taken out but not yet handled is dropped as
+    // well. Call before the node is freed. User-interface thread.
     void DeleteNode(const TTreeNode* aNode);
     // Whether an item of the node is queued.
     bool IsUpdating(const TTreeNode* aNode) const;
@@ -56,6 +57,7 @@ private:
     mutable QMutex FMutex;
     QWaitCondition FWake;
     std::deque<TDrawNode> FList;
+    QSet<const TTreeNode*> FQueued;     // the nodes with a live item in FList
     std::optional<TDrawNode> FDrawNode; // taken out of the queue, not yet handled
     std::atomic<bool> FActive = false;
     std::atomic<bool> FStopping = false;

@@ -71,6 +71,10 @@ bool NoteChange(TStdEntry& entry, INoteEditor& editor, bool getNote, bool darkMo
         editor.LoadDocument(doc);
         return false;
     }
+    // Only an edited note is written back: the model holds no pictures or objects, and a note
+    // merely looked at must keep whatever it holds.
+    if (!editor.IsModified())
+        return false;
     const QStringList lines = NoteLines(editor.Document());
     if (lines == entry.Lines())
         return false;

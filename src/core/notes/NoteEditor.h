@@ -11,6 +11,8 @@ public:
     virtual void LoadDocument(const TRtfDocument& doc) = 0;
     virtual TRtfDocument Document() const = 0;
     virtual void Clear() = 0;
+    // The user changed the content since it was loaded or cleared.
+    virtual bool IsModified() const = 0;
     virtual bool IsReadOnly() const = 0;
     virtual void SetReadOnly(bool value) = 0;
     // Removes the selection and puts the caret before the first character.

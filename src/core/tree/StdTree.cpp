@@ -272,8 +272,10 @@ void TStdTree::Sort() {
 QString TStdTree::FindInPath(const QString& name) {
     if (name.isEmpty())
         return {};
-    if (QFileInfo(name).isFile())
-        return name;
+    // A name with a folder part is taken as it stands. A bare name is looked up on PATH only,
+    // never in the current folder, which start folders of other programs change.
+    if (name.contains(u'/'))
+        return QFileInfo(name).isFile() ? name : QString();
     const QString path = ExpandPath(qEnvironmentVariable("PATH"), QString(), QString());
     for (const QString& dir : path.split(u':', Qt::SkipEmptyParts)) {
         const QString candidate = IncludeTrailingPathDelimiter(dir) + name;

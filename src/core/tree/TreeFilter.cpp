@@ -33,6 +33,8 @@ QString TTreeFilter::SearchBoxText() const {
 }
 
 void TTreeFilter::ClearSearchBox() {
+    // A filter timer still running must not bring the old text back.
+    FSearchText.clear();
     if (Hooks.ClearSearchBox)
         Hooks.ClearSearchBox();
 }
@@ -93,8 +95,8 @@ void TTreeFilter::ApplySearch(const QString& text) {
     // A search that refines an active filter keeps the path the first one remembered.
     if (!FFilterActiv)
         FTree.SystemPar().FPathBeforeSearch = FTree.GetLastSelect();
-    SetFilterActiv(!text.isEmpty());
     if (text.isEmpty()) {
+        SetFilterActiv(false);
         if (t.Selected())
             CloseOtherBranches(t.Selected());
         else {
@@ -103,7 +105,9 @@ void TTreeFilter::ApplySearch(const QString& text) {
         }
         return;
     }
+    // The old hidden flags are not shown for a moment: the switch goes on inside the bracket.
     TTreeUpdate bracket(t);
+    SetFilterActiv(true);
     if (t.Selected()) {
         if (Hooks.StoreNote)
             Hooks.StoreNote();
