@@ -80,6 +80,7 @@ private slots:
     void contextMenuHelpTopic();
     void notesLoadAndStore();
     void readOnlyNote();
+    void noteSurvivesSavingAndReloading();
     void emptyDirectoryExpandsAndSelectionStays();
     void searchFiltersAfterTheTimer();
     void closeAsksPerModifiedList();
@@ -188,6 +189,49 @@ void TestMainWindowUse::notesLoadAndStore() {
     QVERIFY(Find(window, "Projekte|Kunden|Angebot")->Entry()->NoteText().contains("Welt!"));
     TDialogAnswerer no({"Nein"}); // closing asks about the modified list
     window.close();
+}
+
+void TestMainWindowUse::noteSurvivesSavingAndReloading() {
+    TInstallation inst;
+    const QString file = inst.UserDir() + "Listen/Std-Projekte.Liste";
+    QStringList stored;
+    {
+        Tfrmkor window(inst.Exe());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Select(window, "Projekte|Kunden|Angebot");
+        TStdMemo* memo = window.Notes()->StdMemo();
+        memo->selectAll();
+        QTest::keyClicks(memo, "Neu: ");
+        QTest::keyClick(memo, Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClicks(memo, "kursiv und ");
+        memo->textCursor().insertText("Größe"); // typed through the input method
+
+        Select(window, "Projekte|Werkzeug");
+        stored = Find(window, "Projekte|Kunden|Angebot")->Entry()->Lines();
+        TDialogAnswerer yes({"Ja"});
+        QVERIFY(window.close());
+    }
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    saved.close();
+
+    Tfrmkor window(inst.Exe());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(Find(window, "Projekte|Kunden|Angebot")->Entry()->Lines(), stored);
+    Select(window, "Projekte|Kunden|Angebot");
+    TStdMemo* memo = window.Notes()->StdMemo();
+    QCOMPARE(memo->toPlainText(), QString("Neu: kursiv und Größe"));
+    QTextCursor c(memo->document());
+    c.setPosition(memo->toPlainText().size());
+    QVERIFY(c.charFormat().fontItalic());
+    Select(window, "Projekte|Werkzeug");
+    QVERIFY(!Modified(window, "Projekte"));
+    QVERIFY(window.close()); // nothing to ask, nothing written
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), bytes);
 }
 
 void TestMainWindowUse::readOnlyNote() {
