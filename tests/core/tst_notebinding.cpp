@@ -25,6 +25,7 @@ public:
     bool IsReadOnly() const override { return ReadOnly; }
     void SetReadOnly(bool value) override { ReadOnly = value; }
     void MoveCaretToStart() override { CaretAtStart = true; }
+    void SetNotice(const QString& text) override { Notice = text; }
 
     void Type(const QString& text) {
         TRtfParagraph p;
@@ -36,6 +37,7 @@ public:
     TRtfDocument Loaded;
     bool ReadOnly = false;
     bool CaretAtStart = false;
+    QString Notice;
     int Loads = 0;
 };
 
@@ -134,13 +136,18 @@ void TestNoteBinding::foreignNoteKeptUntilEdited() {
     TFakeEditor editor;
     TNoteBinding binding(f.Nodes(), editor);
     f.Nodes().SetSelected(a);
+    // It could only be edited by losing the picture: it is shown and says why it is read-only.
+    QVERIFY(editor.ReadOnly);
+    QCOMPARE(editor.Notice, NoticeDroppedContent());
     f.Nodes().SetSelected(nullptr);
     QCOMPARE(e->Lines(), foreign);
     QVERIFY(!Modified(list));
+    QVERIFY(editor.Notice.isEmpty());
 
-    // Edited, it is stored in this editor's form.
+    // A plain-text note, edited, is stored in this editor's form.
     e->SetLines({"nur Text"});
     f.Nodes().SetSelected(a);
+    QVERIFY(!editor.ReadOnly);
     editor.Type("!");
     f.Nodes().SetSelected(nullptr);
     QVERIFY(Modified(list));

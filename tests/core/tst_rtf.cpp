@@ -32,6 +32,8 @@ const TRtfRun* RunWith(const TRtfDocument& doc, const QString& text) {
 class TestRtf : public QObject {
     Q_OBJECT
 private slots:
+    void droppedContent_data();
+    void droppedContent();
     void plainText_data();
     void plainText();
     void formatting();
@@ -45,6 +47,25 @@ private slots:
     void hostile_data();
     void hostile();
 };
+
+void TestRtf::droppedContent_data() {
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("text only") << "{\\rtf1 a \\b b\\b0\\par}" << false;
+    QTest::newRow("font table and info") << "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\info{\\title t}}a}" << false;
+    QTest::newRow("rich-edit picture") << "{\\rtf1 a{\\pict\\pngblip 8950}b}" << true;
+    QTest::newRow("Word picture in a starred group")
+        << "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip 8950}}{\\nonshppict{\\pict\\wmetafile8 0102}}b}" << true;
+    QTest::newRow("embedded object") << "{\\rtf1 a{\\object\\objemb{\\*\\objdata 0102}}}" << true;
+    QTest::newRow("footnote") << "{\\rtf1 a{\\footnote b}}" << true;
+    QTest::newRow("plain text") << "kein RTF {\\pict}" << false;
+}
+
+void TestRtf::droppedContent() {
+    QFETCH(QString, rtf);
+    QFETCH(bool, dropped);
+    QCOMPARE(TRtfReader::Read(rtf).DroppedContent, dropped);
+}
 
 void TestRtf::plainText_data() {
     QTest::addColumn<QString>("rtf");

@@ -21,6 +21,7 @@ public:
     void Clear() override;
     bool IsReadOnly() const override { return isReadOnly(); }
     bool IsModified() const override { return document()->isModified(); }
+    void SetNotice(const QString& text) override { setToolTip(text); }
     void SetReadOnly(bool value) override;
     void MoveCaretToStart() override;
 

@@ -83,6 +83,11 @@ bool NoteChange(TStdEntry& entry, INoteEditor& editor, bool getNote, bool darkMo
     return true;
 }
 
+QString NoticeDroppedContent() {
+    return QStringLiteral("Diese Notiz enthält Bilder oder Objekte, die hier nicht bearbeitet werden "
+                          "können. Sie wird deshalb nur angezeigt.");
+}
+
 TNoteBinding::TNoteBinding(TNodeTree& tree, INoteEditor& editor) : FTree(tree), FEditor(editor) {
     FTree.AddObserver(this);
     FTree.AddDeletionHook([shown = std::weak_ptr<TTreeNode*>(FShown), this](TTreeNode& node) {
@@ -104,6 +109,8 @@ TNoteBinding::~TNoteBinding() {
 
 void TNoteBinding::StdElTreeItemSelectedChange(TTreeNode* item, bool selected) {
     TStdEntry* entry = item ? item->Entry() : nullptr;
+    if (!entry || !selected)
+        FEditor.SetNotice({});
     if (!entry) {
         FEditor.Clear();
         FEditor.SetReadOnly(true);
@@ -112,7 +119,10 @@ void TNoteBinding::StdElTreeItemSelectedChange(TTreeNode* item, bool selected) {
         // Whatever the editor still holds goes back to its own entry first.
         StoreNote();
         NoteChange(*entry, FEditor, true, FDarkMode);
-        FEditor.SetReadOnly(!entry->NoteAllowed());
+        // A note with pictures or objects the editor cannot hold is shown, never rewritten.
+        const bool keepsAll = !TRtfReader::Read(entry->NoteText()).DroppedContent;
+        FEditor.SetReadOnly(!entry->NoteAllowed() || !keepsAll);
+        FEditor.SetNotice(keepsAll ? QString() : NoticeDroppedContent());
         FEditor.MoveCaretToStart();
         *FShown = item;
     } else {

@@ -23,6 +23,9 @@ void SwapNoteColors(TRtfDocument& doc, bool darkMode);
 // entry's list modified when they do.
 bool NoteChange(TStdEntry& entry, INoteEditor& editor, bool getNote, bool darkMode);
 
+// What the editor says about a note it only shows because it holds pictures or objects.
+QString NoticeDroppedContent();
+
 // Keeps the editor on the note of the tree's selected node: a deselected node gets the edits
 // back, a selected one shows its note, editable only when the entry allows notes.
 class TNoteBinding : public ITreeObserver {

@@ -2,6 +2,8 @@
 
 #include "notes/RtfDocument.h"
 
+#include <QString>
+
 // What the note rules need of a rich-text editor. The editor shows a document of the model;
 // reading RTF text and writing it stays with the rules, so the stored lines do not depend on
 // the widget.
@@ -17,4 +19,6 @@ public:
     virtual void SetReadOnly(bool value) = 0;
     // Removes the selection and puts the caret before the first character.
     virtual void MoveCaretToStart() = 0;
+    // Why the shown note cannot be edited; empty when nothing is to be said.
+    virtual void SetNotice(const QString& text) {}
 };

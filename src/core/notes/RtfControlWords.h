@@ -16,6 +16,7 @@ enum class TWord {
     FontTable,
     ColorTable,
     SkipDest,
+    ContentDest, // skipped like SkipDest, but it is content the note loses: pictures, objects
     Pn,
     PnBullet,
     PnNumber,

@@ -74,5 +74,9 @@ using TRtfBlock = std::variant<TRtfParagraph, TRtfTable>;
 
 struct TRtfDocument {
     QList<TRtfBlock> Blocks;
-    bool operator==(const TRtfDocument&) const = default;
+    // The text held content this model cannot keep (pictures, embedded objects, footnotes):
+    // writing the model back would lose it.
+    bool DroppedContent = false;
+    // The same document: what the source held beyond it does not count.
+    bool operator==(const TRtfDocument& other) const { return Blocks == other.Blocks; }
 };

@@ -286,6 +286,12 @@ private:
             --FUnicodeSkip;
             return;
         }
+        // Also inside a skipped alternative such as Word's \nonshppict.
+        if (word == TWord::ContentDest) {
+            FDoc.DroppedContent = true;
+            st.Dest = TDest::Skip;
+            return;
+        }
         if (st.Dest == TDest::Skip)
             return;
         const int value = hasParam ? param : 1;
@@ -318,6 +324,7 @@ private:
             st.Dest = TDest::ColorTable;
             break;
         case TWord::SkipDest:
+        case TWord::ContentDest:
             st.Dest = TDest::Skip;
             break;
         case TWord::Pn:
