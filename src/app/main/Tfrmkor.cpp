@@ -186,6 +186,8 @@ void Tfrmkor::CreateTree() {
     FView->setSelectionMode(QAbstractItemView::SingleSelection);
     FView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FView->setMinimumHeight(50);
+    // Every row has the same height: the view need not measure each of 100 000 rows.
+    FView->setUniformRowHeights(true);
     SetHelpContext(FView, HelpContextMainWindow);
     FSplitter->insertWidget(0, FView);
     FSplitter->setStretchFactor(0, 1);
