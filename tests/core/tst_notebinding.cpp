@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // Holds the document as the widget would; "typing" replaces it.
@@ -60,6 +62,25 @@ bool Modified(TTreeNode* list) {
     return list->Entry()->Liste()->FModifiziert;
 }
 
+// A list "L" (writable unless told) with the document "a", the fake editor and the binding.
+struct TBinding {
+    explicit TBinding(bool writable = true, int art = 0) : List(F.AddList("L", writable)) {
+        A = F.Nodes().AddChild(List, "a");
+        E = F.Tree.BindEntry(A, "a", art, "", "", "", "");
+        Binding = std::make_unique<TNoteBinding>(F.Nodes(), Editor);
+    }
+    void Select(TTreeNode* node) { F.Nodes().SetSelected(node); }
+    bool Modified() const { return ::Modified(List); }
+
+    TTestEnv Env;
+    TTreeFixture F;
+    TTreeNode* List;
+    TTreeNode* A = nullptr;
+    TStdEntry* E = nullptr;
+    TFakeEditor Editor;
+    std::unique_ptr<TNoteBinding> Binding;
+};
+
 } // namespace
 
 class TestNoteBinding : public QObject {
@@ -107,69 +128,51 @@ void TestNoteBinding::editedNoteIsStoredOnDeselect() {
 }
 
 void TestNoteBinding::unchangedNoteLeavesListUnmodified() {
-    TTestEnv env;
-    TTreeFixture f;
-    TTreeNode* list = f.AddList("L");
-    TTreeNode* a = f.Nodes().AddChild(list, "a");
-    TStdEntry* e = f.Tree.BindEntry(a, "a", 0, "", "", "", "");
-    e->SetLines(Lines(Colored({0, 0, 0})));
-    const QStringList before = e->Lines();
-    TFakeEditor editor;
-    TNoteBinding binding(f.Nodes(), editor);
-    f.Nodes().SetSelected(a);
-    f.Nodes().SetSelected(nullptr);
-    QCOMPARE(e->Lines(), before);
-    QVERIFY(!Modified(list));
-    QVERIFY(editor.ReadOnly);
-    QVERIFY(editor.Doc.Blocks.isEmpty());
+    TBinding t;
+    t.E->SetLines(Lines(Colored({0, 0, 0})));
+    const QStringList before = t.E->Lines();
+    t.Select(t.A);
+    t.Select(nullptr);
+    QCOMPARE(t.E->Lines(), before);
+    QVERIFY(!t.Modified());
+    QVERIFY(t.Editor.ReadOnly);
+    QVERIFY(t.Editor.Doc.Blocks.isEmpty());
 }
 
 void TestNoteBinding::foreignNoteKeptUntilEdited() {
-    TTestEnv env;
-    TTreeFixture f;
-    TTreeNode* list = f.AddList("L");
-    TTreeNode* a = f.Nodes().AddChild(list, "a");
-    TStdEntry* e = f.Tree.BindEntry(a, "a", 0, "", "", "", "");
+    TBinding t;
     // A picture the model does not hold must survive a visit.
     const QStringList foreign{"{\\rtf1\\ansi Bild: {\\pict\\pngblip 89504e47}\\par}"};
-    e->SetLines(foreign);
-    TFakeEditor editor;
-    TNoteBinding binding(f.Nodes(), editor);
-    f.Nodes().SetSelected(a);
+    t.E->SetLines(foreign);
+    t.Select(t.A);
     // It could only be edited by losing the picture: it is shown and says why it is read-only.
-    QVERIFY(editor.ReadOnly);
-    QCOMPARE(editor.Notice, NoticeDroppedContent());
-    f.Nodes().SetSelected(nullptr);
-    QCOMPARE(e->Lines(), foreign);
-    QVERIFY(!Modified(list));
-    QVERIFY(editor.Notice.isEmpty());
+    QVERIFY(t.Editor.ReadOnly);
+    QCOMPARE(t.Editor.Notice, NoticeDroppedContent());
+    t.Select(nullptr);
+    QCOMPARE(t.E->Lines(), foreign);
+    QVERIFY(!t.Modified());
+    QVERIFY(t.Editor.Notice.isEmpty());
 
     // A plain-text note, edited, is stored in this editor's form.
-    e->SetLines({"nur Text"});
-    f.Nodes().SetSelected(a);
-    QVERIFY(!editor.ReadOnly);
-    editor.Type("!");
-    f.Nodes().SetSelected(nullptr);
-    QVERIFY(Modified(list));
-    QVERIFY(TRtfReader::IsRtf(e->NoteText()));
-    QCOMPARE(RtfPlainText(e->NoteText()).trimmed(), QString("nur Text\n!"));
+    t.E->SetLines({"nur Text"});
+    t.Select(t.A);
+    QVERIFY(!t.Editor.ReadOnly);
+    t.Editor.Type("!");
+    t.Select(nullptr);
+    QVERIFY(t.Modified());
+    QVERIFY(TRtfReader::IsRtf(t.E->NoteText()));
+    QCOMPARE(RtfPlainText(t.E->NoteText()).trimmed(), QString("nur Text\n!"));
 }
 
 void TestNoteBinding::clearedNoteStoresNoLines() {
-    TTestEnv env;
-    TTreeFixture f;
-    TTreeNode* list = f.AddList("L");
-    TTreeNode* a = f.Nodes().AddChild(list, "a");
-    TStdEntry* e = f.Tree.BindEntry(a, "a", 0, "", "", "", "");
-    e->SetLines(Lines(Colored({1, 2, 3})));
-    TFakeEditor editor;
-    TNoteBinding binding(f.Nodes(), editor);
-    f.Nodes().SetSelected(a);
+    TBinding t;
+    t.E->SetLines(Lines(Colored({1, 2, 3})));
+    t.Select(t.A);
     // Deleting every character leaves an empty paragraph behind.
-    editor.Doc = TRtfDocument{{TRtfParagraph{}}};
-    f.Nodes().SetSelected(nullptr);
-    QVERIFY(e->Lines().isEmpty());
-    QVERIFY(Modified(list));
+    t.Editor.Doc = TRtfDocument{{TRtfParagraph{}}};
+    t.Select(nullptr);
+    QVERIFY(t.E->Lines().isEmpty());
+    QVERIFY(t.Modified());
 }
 
 void TestNoteBinding::readOnly_data() {
@@ -186,70 +189,46 @@ void TestNoteBinding::readOnly() {
     QFETCH(bool, writable);
     QFETCH(int, art);
     QFETCH(bool, readOnly);
-    TTestEnv env;
-    TTreeFixture f;
-    TTreeNode* list = f.AddList("L", writable);
-    TTreeNode* a = f.Nodes().AddChild(list, "a");
-    f.Tree.BindEntry(a, "a", art, "", "", "", "");
-    TFakeEditor editor;
-    TNoteBinding binding(f.Nodes(), editor);
+    TBinding t(writable, art);
     QList<bool> reported;
-    binding.OnEditableChanged = [&](bool editable) { reported.append(editable); };
-    f.Nodes().SetSelected(a);
-    QCOMPARE(editor.ReadOnly, readOnly);
+    t.Binding->OnEditableChanged = [&](bool editable) { reported.append(editable); };
+    t.Select(t.A);
+    QCOMPARE(t.Editor.ReadOnly, readOnly);
     QCOMPARE(reported.last(), !readOnly);
-    f.Nodes().SetSelected(nullptr);
+    t.Select(nullptr);
     QCOMPARE(reported.last(), false);
 }
 
 void TestNoteBinding::readOnlyEditorStoresNothing() {
-    TTestEnv env;
-    TTreeFixture f;
-    TTreeNode* list = f.AddList("L", false);
-    TTreeNode* a = f.Nodes().AddChild(list, "a");
-    TStdEntry* e = f.Tree.BindEntry(a, "a", 0, "", "", "", "");
-    e->SetLines({"fremde Notiz"});
-    TFakeEditor editor;
-    TNoteBinding binding(f.Nodes(), editor);
-    f.Nodes().SetSelected(a);
-    QVERIFY(editor.ReadOnly);
-    f.Nodes().SetSelected(nullptr);
-    QCOMPARE(e->Lines(), QStringList{"fremde Notiz"});
-    QVERIFY(!Modified(list));
+    TBinding t(false);
+    t.E->SetLines({"fremde Notiz"});
+    t.Select(t.A);
+    QVERIFY(t.Editor.ReadOnly);
+    t.Select(nullptr);
+    QCOMPARE(t.E->Lines(), QStringList{"fremde Notiz"});
+    QVERIFY(!t.Modified());
 }
 
 void TestNoteBinding::storeNoteBeforeSearch() {
-    TTestEnv env;
-    TTreeFixture f;
-    TTreeNode* list = f.AddList("L");
-    TTreeNode* a = f.Nodes().AddChild(list, "a");
-    TStdEntry* e = f.Tree.BindEntry(a, "a", 0, "", "", "", "");
-    TFakeEditor editor;
-    TNoteBinding binding(f.Nodes(), editor);
-    f.Nodes().SetSelected(a);
-    editor.Type("Suchwort");
-    QVERIFY(binding.StoreNote());
-    QCOMPARE(RtfPlainText(e->NoteText()), QString("Suchwort"));
+    TBinding t;
+    t.Select(t.A);
+    t.Editor.Type("Suchwort");
+    QVERIFY(t.Binding->StoreNote());
+    QCOMPARE(RtfPlainText(t.E->NoteText()), QString("Suchwort"));
     // The editor keeps the note, and storing again finds nothing new.
-    QVERIFY(!editor.ReadOnly);
-    QVERIFY(!binding.StoreNote());
+    QVERIFY(!t.Editor.ReadOnly);
+    QVERIFY(!t.Binding->StoreNote());
 }
 
 void TestNoteBinding::deletedNodeIsForgotten() {
-    TTestEnv env;
-    TTreeFixture f;
-    TTreeNode* list = f.AddList("L");
-    TTreeNode* a = f.Nodes().AddChild(list, "a");
-    f.Tree.BindEntry(a, "a", 0, "", "", "", "");
-    TFakeEditor editor;
-    TNoteBinding binding(f.Nodes(), editor);
-    f.Nodes().SetSelected(a);
-    editor.Type("weg");
-    f.Nodes().Delete(a);
-    QVERIFY(!binding.Shown());
-    QVERIFY(editor.ReadOnly);
-    f.Nodes().SetSelected(list);
-    QCOMPARE(binding.Shown(), list);
+    TBinding t;
+    t.Select(t.A);
+    t.Editor.Type("weg");
+    t.F.Nodes().Delete(t.A);
+    QVERIFY(!t.Binding->Shown());
+    QVERIFY(t.Editor.ReadOnly);
+    t.Select(t.List);
+    QCOMPARE(t.Binding->Shown(), t.List);
 }
 
 void TestNoteBinding::colorSwap_data() {
@@ -266,22 +245,16 @@ void TestNoteBinding::colorSwap() {
     QFETCH(bool, dark);
     QFETCH(TRtfColor, stored);
     QFETCH(TRtfColor, shown);
-    TTestEnv env;
-    TTreeFixture f;
-    TTreeNode* list = f.AddList("L");
-    TTreeNode* a = f.Nodes().AddChild(list, "a");
-    TStdEntry* e = f.Tree.BindEntry(a, "a", 0, "", "", "", "");
-    e->SetLines(Lines(Colored(stored)));
-    TFakeEditor editor;
-    TNoteBinding binding(f.Nodes(), editor);
-    binding.SetDarkMode(dark);
-    f.Nodes().SetSelected(a);
-    const TRtfParagraph& p = std::get<TRtfParagraph>(editor.Doc.Blocks.first());
+    TBinding t;
+    t.E->SetLines(Lines(Colored(stored)));
+    t.Binding->SetDarkMode(dark);
+    t.Select(t.A);
+    const TRtfParagraph& p = std::get<TRtfParagraph>(t.Editor.Doc.Blocks.first());
     QCOMPARE(p.Runs.at(0).Format.Color, std::optional<TRtfColor>(shown));
     QVERIFY(!p.Runs.at(1).Format.Color);
-    f.Nodes().SetSelected(nullptr);
+    t.Select(nullptr);
     // The swap is for showing only: a note merely looked at is not rewritten.
-    QVERIFY(!Modified(list));
+    QVERIFY(!t.Modified());
 }
 
 void TestNoteBinding::paneSize_data() {
