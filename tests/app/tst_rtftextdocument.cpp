@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -55,6 +56,7 @@ TRtfTable Table(int columns, int rows) {
 class TestRtfTextDocument : public QObject {
     Q_OBJECT
 private slots:
+    void pictureShows();
     void modelSurvivesEditor_data();
     void modelSurvivesEditor();
     void ownNoteKeepsItsLines_data();
@@ -210,6 +212,25 @@ void TestRtfTextDocument::insertTable() {
     QCOMPARE(typed.Format.Color, std::optional<TRtfColor>(TRtfColor{255, 0, 0}));
     QCOMPARE(typed.Format.FontSize, 28);
     QVERIFY(TRtfWriter::Write(doc).contains("\\cellx1000\\cellx2000\\cellx3000"));
+}
+
+void TestRtfTextDocument::pictureShows() {
+    QTextDocument qt;
+    RtfTextDocument::Fill(qt, TRtfReader::ReadBytes(RtfFixture("picture.rtf")));
+    int images = 0;
+    for (QTextBlock b = qt.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (!it.fragment().charFormat().isImageFormat())
+                continue;
+            ++images;
+            const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+            QCOMPARE(image.width(), 30.0); // 450 twips
+            QCOMPARE(image.height(), 20.0);
+            const QImage picture =
+                QImage::fromData(qt.resource(QTextDocument::ImageResource, QUrl(image.name())).toByteArray());
+            QCOMPARE(picture.size(), QSize(3, 2));
+        }
+    QCOMPARE(images, 1);
 }
 
 QTEST_MAIN(TestRtfTextDocument)

@@ -141,8 +141,8 @@ void TestNoteBinding::unchangedNoteLeavesListUnmodified() {
 
 void TestNoteBinding::foreignNoteKeptUntilEdited() {
     TBinding t;
-    // A picture the model does not hold must survive a visit.
-    const QStringList foreign{"{\\rtf1\\ansi Bild: {\\pict\\pngblip 89504e47}\\par}"};
+    // A picture the model does not hold (a metafile) must survive a visit.
+    const QStringList foreign{"{\\rtf1\\ansi Bild: {\\pict\\wmetafile8 0100090000}\\par}"};
     t.E->SetLines(foreign);
     t.Select(t.A);
     // It could only be edited by losing the picture: it is shown and says why it is read-only.

@@ -34,6 +34,7 @@ class TestRtf : public QObject {
 private slots:
     void droppedContent_data();
     void droppedContent();
+    void picture();
     void plainText_data();
     void plainText();
     void formatting();
@@ -53,9 +54,16 @@ void TestRtf::droppedContent_data() {
     QTest::addColumn<bool>("dropped");
     QTest::newRow("text only") << "{\\rtf1 a \\b b\\b0\\par}" << false;
     QTest::newRow("font table and info") << "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\info{\\title t}}a}" << false;
-    QTest::newRow("rich-edit picture") << "{\\rtf1 a{\\pict\\pngblip 8950}b}" << true;
-    QTest::newRow("Word picture in a starred group")
-        << "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip 8950}}{\\nonshppict{\\pict\\wmetafile8 0102}}b}" << true;
+    QTest::newRow("PNG picture") << "{\\rtf1 a{\\pict\\pngblip 89504e470d0a1a0a}b}" << false;
+    QTest::newRow("JPEG picture") << "{\\rtf1 a{\\pict\\jpegblip ffd8ffe000}b}" << false;
+    QTest::newRow("metafile picture") << "{\\rtf1 a{\\pict\\wmetafile8 0100090000}b}" << true;
+    QTest::newRow("PNG data that is no PNG") << "{\\rtf1 a{\\pict\\pngblip 8950}b}" << true;
+    QTest::newRow("binary picture") << "{\\rtf1 a{\\pict\\pngblip\\bin4 abcd}b}" << true;
+    QTest::newRow("Word picture with its alternative")
+        << "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip 89504e47}}{\\nonshppict{\\pict\\wmetafile8 0102}}b}"
+        << false;
+    QTest::newRow("Word metafile in a starred group")
+        << "{\\rtf1 a{\\*\\shppict{\\pict\\emfblip 0100}}{\\nonshppict{\\pict\\wmetafile8 0102}}b}" << true;
     QTest::newRow("embedded object") << "{\\rtf1 a{\\object\\objemb{\\*\\objdata 0102}}}" << true;
     QTest::newRow("footnote") << "{\\rtf1 a{\\footnote b}}" << true;
     QTest::newRow("plain text") << "kein RTF {\\pict}" << false;
@@ -65,6 +73,23 @@ void TestRtf::droppedContent() {
     QFETCH(QString, rtf);
     QFETCH(bool, dropped);
     QCOMPARE(TRtfReader::Read(rtf).DroppedContent, dropped);
+}
+
+void TestRtf::picture() {
+    const TRtfDocument doc = TRtfReader::ReadBytes(RtfFixture("picture.rtf"));
+    QVERIFY(!doc.DroppedContent);
+    const auto& runs = std::get<TRtfParagraph>(doc.Blocks.first()).Runs;
+    QCOMPARE(runs.size(), 3);
+    QCOMPARE(runs.at(0).Text, QString("Vorher "));
+    QVERIFY(runs.at(1).Picture);
+    QVERIFY(runs.at(1).Picture->Data.startsWith("\x89PNG\r\n"));
+    QCOMPARE(runs.at(1).Picture->Data.size(), 73);
+    QCOMPARE(runs.at(1).Picture->Width, 450);
+    QCOMPARE(runs.at(1).Picture->Height, 300);
+    QCOMPARE(runs.at(2).Text, QString(" nachher"));
+    // Written and read again, the picture keeps its bytes; it has no text to find.
+    QCOMPARE(TRtfReader::Read(TRtfWriter::Write(doc)), doc);
+    QCOMPARE(RtfPlainText(doc).trimmed(), QString("Vorher  nachher"));
 }
 
 void TestRtf::plainText_data() {

@@ -140,13 +140,26 @@ TRtfParagraph ModelParagraph(const QTextBlock& block) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid() || fragment.text().isEmpty())
             continue;
-        // Pasted images have no place in a note.
+        const TRtfCharFormat format = ModelFormat(fragment.charFormat());
+        // The note's own pictures go back with their bytes; pasted images have no place in it.
+        if (fragment.charFormat().isImageFormat()) {
+            const QTextImageFormat image = fragment.charFormat().toImageFormat();
+            const QVariant data =
+                block.document()->resource(QTextDocument::ImageResource, QUrl(image.name()));
+            if (data.userType() != QMetaType::QByteArray)
+                continue;
+            const TRtfPicture picture{
+                data.toByteArray(), image.hasProperty(QTextFormat::ImageWidth) ? Twips(image.width()) : 0,
+                image.hasProperty(QTextFormat::ImageHeight) ? Twips(image.height()) : 0};
+            for (qsizetype n = fragment.text().count(QChar::ObjectReplacementCharacter); n > 0; --n)
+                p.Runs.append(TRtfRun{QString(QChar::ObjectReplacementCharacter), format, picture});
+            continue;
+        }
         QString text = fragment.text();
         text.remove(QChar::ObjectReplacementCharacter);
         if (text.isEmpty())
             continue;
-        const TRtfCharFormat format = ModelFormat(fragment.charFormat());
-        if (!p.Runs.isEmpty() && p.Runs.last().Format == format)
+        if (!p.Runs.isEmpty() && !p.Runs.last().Picture && p.Runs.last().Format == format)
             p.Runs.last().Text += text;
         else
             p.Runs.append(TRtfRun{text, format});
@@ -198,7 +211,24 @@ public:
             FList = nullptr;
         }
         for (const TRtfRun& run : p.Runs)
-            FCursor.insertText(run.Text, CharFormat(run.Format));
+            if (run.Picture)
+                Picture(run);
+            else
+                FCursor.insertText(run.Text, CharFormat(run.Format));
+    }
+
+    // The bytes themselves are the image resource, so they go back unchanged.
+    void Picture(const TRtfRun& run) {
+        const QString name = QStringLiteral("korbild:%1").arg(++FPictures);
+        FCursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), run.Picture->Data);
+        QTextImageFormat image;
+        image.merge(CharFormat(run.Format));
+        image.setName(name);
+        if (run.Picture->Width > 0)
+            image.setWidth(run.Picture->Width / TwipsPerPixel);
+        if (run.Picture->Height > 0)
+            image.setHeight(run.Picture->Height / TwipsPerPixel);
+        FCursor.insertImage(image);
     }
 
     void Table(const TRtfTable& table, const QTextCharFormat& cellFormat = {}) {
@@ -275,6 +305,7 @@ public:
 
     QTextCursor FCursor;
     bool FFresh = true;
+    int FPictures = 0;
     QTextList* FList = nullptr;
     QTextTable* FLastTable = nullptr;
     TRtfList FLastList = TRtfList::None;

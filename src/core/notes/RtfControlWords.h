@@ -17,6 +17,14 @@ enum class TWord {
     ColorTable,
     SkipDest,
     ContentDest, // skipped like SkipDest, but it is content the note loses: pictures, objects
+    ShpPict,     // Word's picture group: read, although starred
+    NonShpPict,  // Word's alternative picture for old readers: skipped, never missed
+    PngBlip,
+    JpegBlip,
+    PicWGoal,
+    PicHGoal,
+    PicScaleX,
+    PicScaleY,
     Pn,
     PnBullet,
     PnNumber,

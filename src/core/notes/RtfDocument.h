@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -32,10 +33,20 @@ struct TRtfCharFormat {
     bool operator==(const TRtfCharFormat&) const = default;
 };
 
-// A run's text holds '\t' for tabs and U+2028 for line breaks inside the paragraph.
+// A picture in the text: the bytes of a PNG or JPEG image and the size it is shown at.
+struct TRtfPicture {
+    QByteArray Data;
+    int Width = 0; // twips; 0: the image's own size
+    int Height = 0;
+    bool operator==(const TRtfPicture&) const = default;
+};
+
+// A run's text holds '\t' for tabs and U+2028 for line breaks inside the paragraph. A run
+// with a picture holds the picture alone, its text is U+FFFC.
 struct TRtfRun {
     QString Text;
     TRtfCharFormat Format;
+    std::optional<TRtfPicture> Picture;
     bool operator==(const TRtfRun&) const = default;
 };
 
@@ -74,8 +85,8 @@ using TRtfBlock = std::variant<TRtfParagraph, TRtfTable>;
 
 struct TRtfDocument {
     QList<TRtfBlock> Blocks;
-    // The text held content this model cannot keep (pictures, embedded objects, footnotes):
-    // writing the model back would lose it.
+    // The text held content this model cannot keep (pictures other than PNG and JPEG,
+    // embedded objects, footnotes): writing the model back would lose it.
     bool DroppedContent = false;
     // The same document: what the source held beyond it does not count.
     bool operator==(const TRtfDocument& other) const { return Blocks == other.Blocks; }

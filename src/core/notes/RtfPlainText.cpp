@@ -6,7 +6,8 @@ namespace {
 
 void AppendParagraph(QString& out, const TRtfParagraph& para) {
     for (const TRtfRun& run : para.Runs)
-        out += run.Text;
+        if (!run.Picture) // a picture has no text to find
+            out += run.Text;
 }
 
 } // namespace

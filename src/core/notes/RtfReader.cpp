@@ -19,7 +19,12 @@ constexpr qsizetype MaxNameLength = 256;
 constexpr qsizetype MaxFieldInstruction = 4096;
 constexpr QChar LineBreak(0x2028);
 
-enum class TDest { Text, Skip, FontTable, ColorTable, FieldInst, Pn };
+enum class TDest { Text, Skip, FontTable, ColorTable, FieldInst, Pn, Picture };
+
+// The first bytes of the image files a note can show.
+bool IsShownImage(const QByteArray& data) {
+    return data.startsWith("\x89PNG") || data.startsWith("\xFF\xD8\xFF");
+}
 
 struct TCharState {
     int Font = -1;
@@ -50,6 +55,7 @@ struct TState {
     TParaState Para;
     int UnicodeSkip = 1;
     bool FieldGroup = false;
+    bool Alternative = false; // inside a copy meant for readers that miss the original
 };
 
 struct TFont {
@@ -158,6 +164,8 @@ private:
         const TDest outer = Top().Dest;
         if (closed.Dest == TDest::FontTable)
             CommitFont();
+        if (closed.Dest == TDest::Picture && outer != TDest::Picture)
+            EndPicture();
         if (closed.Dest == TDest::FieldInst && outer != TDest::FieldInst)
             FPendingLink = LinkOfInstruction(FFieldInstruction);
         if (closed.Dest == TDest::Pn && outer != TDest::Pn) {
@@ -267,6 +275,9 @@ private:
         }
         const TWord word = info->Word;
         if (word == TWord::Bin) {
+            // A picture given as binary bytes cannot be taken from a note's text.
+            if (st.Dest == TDest::Picture)
+                FPictureShown = false;
             // Binary data: skipped, and never past the end.
             const qsizetype skip = hasParam && param > 0 ? param : 0;
             FPos = qMin(FText.size(), FPos + skip);
@@ -286,10 +297,25 @@ private:
             --FUnicodeSkip;
             return;
         }
-        // Also inside a skipped alternative such as Word's \nonshppict.
         if (word == TWord::ContentDest) {
-            FDoc.DroppedContent = true;
+            if (name == "pict" && st.Dest == TDest::Text) {
+                st.Dest = TDest::Picture;
+                FPicture = {};
+                FPictureShown = true;
+                FPictureKnown = false;
+                FScaleX = FScaleY = 100;
+                FNibble = -1;
+                return;
+            }
+            // Also inside a skipped group, unless it is a copy of what was read already.
+            if (!st.Alternative)
+                FDoc.DroppedContent = true;
             st.Dest = TDest::Skip;
+            return;
+        }
+        if (word == TWord::NonShpPict) {
+            st.Dest = TDest::Skip;
+            st.Alternative = true;
             return;
         }
         if (st.Dest == TDest::Skip)
@@ -325,7 +351,26 @@ private:
             break;
         case TWord::SkipDest:
         case TWord::ContentDest:
+        case TWord::NonShpPict:
             st.Dest = TDest::Skip;
+            break;
+        case TWord::ShpPict:
+            break;
+        case TWord::PngBlip:
+        case TWord::JpegBlip:
+            FPictureKnown = true;
+            break;
+        case TWord::PicWGoal:
+            FPicture.Width = qMax(0, param);
+            break;
+        case TWord::PicHGoal:
+            FPicture.Height = qMax(0, param);
+            break;
+        case TWord::PicScaleX:
+            FScaleX = qBound(1, param, 1000);
+            break;
+        case TWord::PicScaleY:
+            FScaleY = qBound(1, param, 1000);
             break;
         case TWord::Pn:
             st.Dest = TDest::Pn;
@@ -515,16 +560,44 @@ private:
         case TDest::Skip:
         case TDest::Pn:
             return;
+        case TDest::Picture:
+            // Hex digits, two to a byte; the data cannot outgrow the text.
+            if (const int v = HexValue(c); v >= 0) {
+                if (FNibble < 0) {
+                    FNibble = v;
+                } else {
+                    FPicture.Data.append(char(FNibble * 16 + v));
+                    FNibble = -1;
+                }
+            }
+            return;
         }
         if (!Spend())
             return;
         if (!FFormatValid) {
             const TRtfCharFormat format = CurrentFormat();
-            if (FRuns.isEmpty() || !(FRuns.last().Format == format))
+            if (FRuns.isEmpty() || FRuns.last().Picture || !(FRuns.last().Format == format))
                 FRuns.append(TRtfRun{QString(), format});
             FFormatValid = true;
         }
         FRuns.last().Text.append(c);
+    }
+
+    // A picture the note can show becomes a run of its own; any other is content the model
+    // does not keep.
+    void EndPicture() {
+        if (!FPictureShown || !FPictureKnown || !IsShownImage(FPicture.Data)) {
+            FDoc.DroppedContent = true;
+            return;
+        }
+        if (Top().Dest != TDest::Text || !Spend())
+            return;
+        FPicture.Width = int(qint64(FPicture.Width) * FScaleX / 100);
+        FPicture.Height = int(qint64(FPicture.Height) * FScaleY / 100);
+        FRuns.append(
+            TRtfRun{QString(QChar::ObjectReplacementCharacter), CurrentFormat(), std::move(FPicture)});
+        FPicture = {};
+        FFormatValid = false;
     }
 
     bool Spend() {
@@ -649,6 +722,12 @@ private:
     bool FFormatValid = false;
     QList<TRtfRun> FRuns;
     TRtfDocument FDoc;
+    TRtfPicture FPicture;
+    bool FPictureShown = false; // the picture's data can be taken
+    bool FPictureKnown = false; // PNG or JPEG
+    int FScaleX = 100;
+    int FScaleY = 100;
+    int FNibble = -1;
 };
 
 } // namespace

@@ -171,9 +171,26 @@ private:
             props += QStringLiteral("\\sub");
         else if (f.VAlign == TRtfVAlign::Super)
             props += QStringLiteral("\\super");
+        if (run.Picture)
+            return u'{' + props + Picture(*run.Picture) + u'}';
         if (!props.isEmpty())
             props += u' ';
         return u'{' + props + Escape(run.Text, false) + u'}';
+    }
+
+    // The picture's bytes as hex, in lines of a readable length.
+    static QString Picture(const TRtfPicture& picture) {
+        constexpr qsizetype BytesPerLine = 64;
+        QString out = QStringLiteral("{\\pict%1")
+                          .arg(picture.Data.startsWith("\x89PNG") ? QStringLiteral("\\pngblip")
+                                                                  : QStringLiteral("\\jpegblip"));
+        if (picture.Width > 0)
+            out += QStringLiteral("\\picwgoal%1").arg(picture.Width);
+        if (picture.Height > 0)
+            out += QStringLiteral("\\pichgoal%1").arg(picture.Height);
+        for (qsizetype i = 0; i < picture.Data.size(); i += BytesPerLine)
+            out += u'\n' + QString::fromLatin1(picture.Data.mid(i, BytesPerLine).toHex());
+        return out + u'}';
     }
 
     // A control word before text needs its delimiting blank; \'hh and symbols do not.
