@@ -20,11 +20,7 @@ namespace {
 // A portable installation whose rights give the login name two shared lists.
 struct TInstallation : TPortableTree {
     TInstallation() {
-        const QString user = TLinuxPlatform().LoginName();
-        Put("User/Ini/Rechte.INI",
-            ("[@Default]\r\nProjekte=Schreiben\r\nArchiv=Lesen\r\n[\\administrative Rechte]\r\n\\" + user +
-             "=1\r\n")
-                .toUtf8());
+        GrantLists({"Projekte=Schreiben", "Archiv=Lesen"});
         Put("User/Listen/Std-Projekte.Liste", "*EndEntry\r\nKurzInfo=Kunden\r\nArt     =200\r\n*EndEntry\r\n "
                                               "KurzInfo=Angebot\r\n Art     =240\r\n"
                                               " *EndEntry\r\n");

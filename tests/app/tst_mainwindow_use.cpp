@@ -8,7 +8,6 @@
 #include "notes/NotesPane.h"
 #include "notes/StdMemo.h"
 #include "search/SearchToolbar.h"
-#include "system/LinuxPlatform.h"
 #include "tree/TreeModel.h"
 
 #include <QComboBox>
@@ -26,11 +25,7 @@ struct TInstallation : TPortableTree {
     TRecorderScript Program{Path() + "/bin/werkzeug", Path() + "/records/werkzeug"};
 
     TInstallation() {
-        const QString user = TLinuxPlatform().LoginName();
-        Put("User/Ini/Rechte.INI",
-            ("[@Default]\r\nProjekte=Schreiben\r\nArchiv=Lesen\r\n[\\administrative Rechte]\r\n\\" + user +
-             "=1\r\n")
-                .toUtf8());
+        GrantLists({"Projekte=Schreiben", "Archiv=Lesen"});
         Put("User/Listen/Std-Projekte.Liste",
             ("*EndEntry\r\nKurzInfo=Werkzeug\r\nArt     =3\r\nName    =werkzeug\r\nPfad    =" + Path() +
              "/bin\r\nStartPar=--eins zwei\r\n"
@@ -291,11 +286,7 @@ void TestMainWindowUse::searchFiltersAfterTheTimer() {
 
 void TestMainWindowUse::closeAsksPerModifiedList() {
     TInstallation inst;
-    inst.Put("User/Ini/Rechte.INI",
-             ("[@Default]\r\nProjekte=Schreiben\r\nArchiv=Schreiben\r\n[\\administrative "
-              "Rechte]\r\n\\" +
-              TLinuxPlatform().LoginName() + "=1\r\n")
-                 .toUtf8());
+    inst.GrantLists({"Projekte=Schreiben", "Archiv=Schreiben"});
     Tfrmkor window(inst.Exe());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,6 +1,7 @@
 #include "PortableTree.h"
 
 #include "settings/KorSystemPar.h"
+#include "system/LinuxPlatform.h"
 
 #include <QFile>
 
@@ -19,4 +20,11 @@ QString TPortableTree::Put(const QString& relative, const QByteArray& bytes) con
 
 bool TPortableTree::Remove(const QString& relative) const {
     return QFile::remove(Dir() + relative);
+}
+
+void TPortableTree::GrantLists(const QStringList& rights) const {
+    const QString text = QStringLiteral("[@Default]\r\n") + rights.join(QStringLiteral("\r\n")) +
+                         QStringLiteral("\r\n[\\administrative Rechte]\r\n\\") +
+                         TLinuxPlatform().LoginName() + QStringLiteral("=1\r\n");
+    Put(QStringLiteral("User/Ini/Rechte.INI"), text.toUtf8());
 }

@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 
 #include <QString>
+#include <QStringList>
 
 // A complete portable installation in a temporary directory: a program file "kor" beside
 // "System/" with every required file (as placeholders).
@@ -15,4 +16,7 @@ public:
     // Writes a file below the installation folder.
     QString Put(const QString& relative, const QByteArray& bytes = QByteArray("x")) const;
     bool Remove(const QString& relative) const;
+    // A rights file granting every user the lists of `rights` ("Projekte=Schreiben", …), with
+    // the login name as administrator.
+    void GrantLists(const QStringList& rights) const;
 };
