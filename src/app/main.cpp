@@ -1,11 +1,15 @@
 #include "appearance/Appearance.h"
 #include "main/Tfrmkor.h"
 #include "shell/SingleInstance.h"
+#include "shell/TerminationSignals.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Ended from outside (a session ending without asking, kill): close like "Beenden", so
+    // nothing changed is lost. A request that comes before the window waits for it.
+    TTerminationSignals termination;
     // One program per user: a second start shows the first window and ends.
     TSingleInstance instance;
     if (instance.ElOneInstanceExists() || (!instance.Listen() && instance.OtherRunning()))
@@ -18,6 +22,7 @@ int main(int argc, char** argv) {
     Tfrmkor window(QApplication::applicationFilePath());
     QObject::connect(&instance, &TSingleInstance::RaiseRequested, &window, &Tfrmkor::ShowMainWindow);
     QObject::connect(&window, &Tfrmkor::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&termination, &TTerminationSignals::Requested, &window, &Tfrmkor::MenuDateiBeendenClick);
     window.show();
     return app.exec();
 }

@@ -427,6 +427,11 @@ void Tfrmkor::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A second request while the close query asks its questions waits for their answer.
+    if (FClosing) {
+        event->ignore();
+        return;
+    }
     FClosing = true;
     if (!FSession->CloseQuery()) {
         FClosing = false;
