@@ -4,6 +4,7 @@
 #include "FakePlatform.h"
 #include "FakeUi.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 
 #include "settings/KorSystemPar.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 QString Portable(const QString& relative) {
     return QStringLiteral(KOR_PORTABLE_DIR "/") + relative;
-}
-
-QByteArray ReadAll(const QString& fileName) {
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Image sizes of a multi-image file, in file order.

@@ -403,12 +403,6 @@ void TestNotesMemo::paneSizeButtons() {
         TNotesPane::btnNotesSizeUpClick(&splitter);
     QCOMPARE(splitter.sizes().at(0), 50);
     QCOMPARE(splitter.sizes().at(1), total - 50);
-
-    TSettingsHooks hooks;
-    TNotesPane::ConnectMemoHeight(hooks, &splitter);
-    hooks.Window.MemoHeight.Set(300);
-    QCOMPARE(hooks.Window.MemoHeight.Get(), 300);
-    QCOMPARE(splitter.sizes().at(1), total - 300);
 }
 
 QTEST_MAIN(TestNotesMemo)

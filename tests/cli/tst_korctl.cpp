@@ -1,4 +1,5 @@
 #include "TestEnv.h"
+#include "TestFiles.h"
 
 #include "KorctlRun.h"
 
@@ -30,11 +31,6 @@ using TRun = TKorctlRun;
 
 TRun Run(const QStringList& args) {
     return RunKorctlCapture(args);
-}
-
-QByteArray ReadAll(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

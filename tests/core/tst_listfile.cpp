@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 
 #include "entries/ListFile.h"
 #include "entries/StdEntry.h"
@@ -13,13 +14,6 @@
 namespace {
 
 const QByteArray End = "*EndEntry-----------------------\r\n";
-
-QByteArray Crlf(const QStringList& lines) {
-    QByteArray out;
-    for (const QString& l : lines)
-        out += l.toUtf8() + "\r\n";
-    return out;
-}
 
 // A tree, a folder and a reader around them.
 struct TListFixture : TTreeFixture {

@@ -1,6 +1,7 @@
 #include "FakePlatform.h"
 #include "FakeUi.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 
 #include "entries/ListFile.h"
 #include "entries/StdEntry.h"
@@ -10,17 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-const QByteArray End = "*EndEntry-----------------------\r\n";
-
-QByteArray ListWith(const QString& label) {
-    return End + "KurzInfo=" + label.toUtf8() + "\r\nArt     =240\r\n" + End;
-}
-
-QByteArray ReadAll(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A user directory with the shared lists Liste1 to Liste4, the login "anna" and the rights
 // object over tree and registry.

@@ -1,6 +1,7 @@
 #include "FakePlatform.h"
 #include "FakeUi.h"
 #include "PortableTree.h"
+#include "TestFiles.h"
 
 #include "dialogs/DlgMeldungen.h"
 #include "entries/StdEntry.h"
@@ -21,10 +22,6 @@ namespace {
 QByteArray ReadBytes(const QString& fileName) {
     QFile f(fileName);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QByteArray Crlf(const QStringList& lines) {
-    return (lines.join("\r\n") + "\r\n").toUtf8();
 }
 
 // A program with a complete installation: system parameters, user settings and the settings

@@ -1,6 +1,7 @@
 #include "FakePlatform.h"
 #include "FakeUi.h"
 #include "PortableTree.h"
+#include "TestFiles.h"
 
 #include "settings/KorSystemPar.h"
 #include "settings/QZIniFile.h"
@@ -13,10 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray Crlf(const QStringList& lines) {
-    return (lines.join("\r\n") + "\r\n").toUtf8();
-}
 
 // What the main window holds before the start-up fills it.
 struct TSession {

@@ -1,6 +1,7 @@
 #include "FakePlatform.h"
 #include "FakeUi.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 
 #include "dialogs/DlgMeldungen.h"
 #include "entries/ListFile.h"
@@ -12,15 +13,6 @@
 namespace {
 
 const QByteArray End = "*EndEntry-----------------------\r\n";
-
-QByteArray ListWith(const QString& label) {
-    return End + "KurzInfo=" + label.toUtf8() + "\r\nArt     =240\r\n" + End;
-}
-
-QByteArray ReadAll(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Records the registry's notifications, one line each.
 class TMenuRecorder : public IStdListenObserver {

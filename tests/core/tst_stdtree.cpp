@@ -53,6 +53,7 @@ private slots:
     void deletionHookRunsForEverySubtreeNode();
     void notifications();
     void updateBracketResetsOnce();
+    void sortBelowANode();
 };
 
 void TestStdTree::uniqueLabels() {
@@ -428,6 +429,22 @@ void TestStdTree::updateBracketResetsOnce() {
     QCOMPARE(rec.Log, QStringList({"changed L2", "reset?", "reset"}));
     QVERIFY(!f.Nodes().IsUpdating());
     f.Nodes().RemoveObserver(&rec);
+}
+
+void TestStdTree::sortBelowANode() {
+    TTreeFixture f;
+    TTreeNode* z = f.AddList("Z");
+    TTreeNode* a = f.AddList("A");
+    TTreeNode* group = f.Nodes().AddChild(z, "G");
+    f.Tree.BindEntry(group, "G", 200, "", "", "", "");
+    for (const char* label : {"b", "a"})
+        f.Tree.BindEntry(f.Nodes().AddChild(group, label), label, 240, "", "", "", "");
+    // A filled folder sorts its own content; the rest of the tree keeps its order.
+    f.Tree.Sort(group);
+    QCOMPARE(group->Child(0)->Text(), QString("a"));
+    QCOMPARE(f.Nodes().TopLevel(0), z);
+    f.Tree.Sort();
+    QCOMPARE(f.Nodes().TopLevel(0), a);
 }
 
 QTEST_GUILESS_MAIN(TestStdTree)

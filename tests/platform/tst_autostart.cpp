@@ -1,4 +1,5 @@
 #include "TestEnv.h"
+#include "TestFiles.h"
 
 #include "settings/UserPar.h"
 #include "system/XdgAutoStart.h"
@@ -8,13 +9,8 @@
 
 namespace {
 
-QByteArray ReadBytes(const QString& fileName) {
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString ExecLine(const QString& fileName) {
-    for (const QByteArray& line : ReadBytes(fileName).split('\n'))
+    for (const QByteArray& line : ReadAll(fileName).split('\n'))
         if (line.startsWith("Exec="))
             return QString::fromUtf8(line.mid(5));
     return {};
@@ -49,7 +45,7 @@ void TestAutoStart::enableWritesDesktopFile() {
     QString error;
     QVERIFY(autoStart.Enable(&error));
     QVERIFY(autoStart.IsEnabled());
-    const QByteArray content = ReadBytes(file);
+    const QByteArray content = ReadAll(file);
     QVERIFY(content.startsWith("[Desktop Entry]\n"));
     QVERIFY(content.contains("\nType=Application\n"));
     QVERIFY(content.contains("\nName=kor 3\n"));
@@ -143,7 +139,7 @@ void TestAutoStart::optionKeepsHandMadeFileWhileOff() {
     TXdgAutoStart autoStart("/opt/kor/kor");
     TUserPar userPar(&autoStart);
     QVERIFY(userPar.SetAutoStart(false)); // read pass with the stored option off
-    QCOMPARE(ReadBytes(file), HandMade);
+    QCOMPARE(ReadAll(file), HandMade);
 }
 
 void TestAutoStart::optionDoesNotOverwriteHandMadeFile() {
@@ -152,7 +148,7 @@ void TestAutoStart::optionDoesNotOverwriteHandMadeFile() {
     TXdgAutoStart autoStart("/opt/kor/kor");
     TUserPar userPar(&autoStart);
     QVERIFY(userPar.SetAutoStart(true));
-    QCOMPARE(ReadBytes(file), HandMade);
+    QCOMPARE(ReadAll(file), HandMade);
 }
 
 void TestAutoStart::optionOffRemovesHandMadeFile() {

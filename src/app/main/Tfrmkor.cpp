@@ -56,11 +56,10 @@ Tfrmkor::Tfrmkor(const QString& exeName, QWidget* parent)
     TSettingsStartupHooks hooks;
     hooks.SetImageSize = [this](int size) {
         TAppearance::ApplyImageSize(FView, size);
-        FImages.SetImageSize(TThemes::CheckImageSize(size));
-        const QSize iconSize(FImages.ImageSize(), FImages.ImageSize());
         for (QToolBar* bar :
              {static_cast<QToolBar*>(FSearchToolbar.get()), FNotes->RichEdToolbar(), FFavoriteToolbar})
-            bar->setIconSize(iconSize);
+            TAppearance::ApplyImageSize(bar, size);
+        FImages.SetImageSize(TThemes::CheckImageSize(size));
     };
     // The launcher exists and the lists are not read yet: the program's own images load.
     hooks.CreateLauncher = [this] {

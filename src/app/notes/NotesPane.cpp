@@ -74,16 +74,3 @@ void TNotesPane::btnNotesSizeDownClick(QSplitter* splitter) {
     sizes[1] = total - sizes.at(0);
     splitter->setSizes(sizes);
 }
-
-void TNotesPane::ConnectMemoHeight(TSettingsHooks& hooks, QSplitter* splitter) {
-    hooks.Window.MemoHeight.Get = [splitter] { return splitter->sizes().value(0); };
-    hooks.Window.MemoHeight.Set = [splitter](const int& height) {
-        QList<int> sizes = splitter->sizes();
-        if (sizes.size() < 2)
-            return;
-        const int total = sizes.at(0) + sizes.at(1);
-        sizes[0] = height;
-        sizes[1] = qMax(0, total - height);
-        splitter->setSizes(sizes);
-    };
-}

@@ -34,8 +34,6 @@ public:
     // Plugs the standard font and the toolbar visibility into the settings passes.
     void ConnectSettings(TSettingsHooks& hooks);
 
-    // "MemoHeight": the height of the tree, the splitter's first widget.
-    static void ConnectMemoHeight(TSettingsHooks& hooks, QSplitter* splitter);
     // The size buttons: the tree is the splitter's first widget, this pane its second.
     static void btnNotesSizeUpClick(QSplitter* splitter);
     static void btnNotesSizeDownClick(QSplitter* splitter);

@@ -60,15 +60,20 @@ void SwapNoteColors(TRtfDocument& doc, bool darkMode) {
     }
 }
 
-bool NoteChange(TStdEntry& entry, INoteEditor& editor, bool getNote, bool darkMode) {
-    if (getNote) {
-        TRtfDocument doc = TRtfReader::Read(entry.NoteText());
-        if (!NoteHasText(doc)) {
-            editor.Clear();
-            return false;
-        }
+bool LoadNote(const TStdEntry& entry, INoteEditor& editor, bool darkMode) {
+    TRtfDocument doc = TRtfReader::Read(entry.NoteText());
+    if (!NoteHasText(doc))
+        editor.Clear();
+    else {
         SwapNoteColors(doc, darkMode);
         editor.LoadDocument(doc);
+    }
+    return !doc.DroppedContent;
+}
+
+bool NoteChange(TStdEntry& entry, INoteEditor& editor, bool getNote, bool darkMode) {
+    if (getNote) {
+        LoadNote(entry, editor, darkMode);
         return false;
     }
     // Only an edited note is written back: the model holds no pictures or objects, and a note
@@ -118,9 +123,8 @@ void TNoteBinding::StdElTreeItemSelectedChange(TTreeNode* item, bool selected) {
     } else if (selected) {
         // Whatever the editor still holds goes back to its own entry first.
         StoreNote();
-        NoteChange(*entry, FEditor, true, FDarkMode);
         // A note with pictures or objects the editor cannot hold is shown, never rewritten.
-        const bool keepsAll = !TRtfReader::Read(entry->NoteText()).DroppedContent;
+        const bool keepsAll = LoadNote(*entry, FEditor, FDarkMode);
         FEditor.SetReadOnly(!entry->NoteAllowed() || !keepsAll);
         FEditor.SetNotice(keepsAll ? QString() : NoticeDroppedContent());
         FEditor.MoveCaretToStart();

@@ -18,6 +18,10 @@ QStringList NoteLines(const TRtfDocument& doc);
 // stays readable in the other appearance. Text in the automatic colour follows the editor.
 void SwapNoteColors(TRtfDocument& doc, bool darkMode);
 
+// Loads the entry's note into the editor; false when the note holds content the editor cannot
+// keep (pictures or objects the model drops), so it must not be edited.
+bool LoadNote(const TStdEntry& entry, INoteEditor& editor, bool darkMode);
+
 // Loads the entry's note into the editor (getNote) or stores the editor's content into the
 // entry. Storing answers whether the note lines differ, compared literally, and marks the
 // entry's list modified when they do.

@@ -229,7 +229,8 @@ bool TDirectoryFill::FillDirectory(TTreeNode* node) {
             else
                 FTree.BindEntry(child, label, artDateiImVerzeichnis, {}, {}, label, BindPath(d));
         }
-        FTree.Sort();
+        // Only the folder's content is new; the rest of the tree keeps its order.
+        FTree.Sort(node);
     }
     if (node->HasChildren())
         tree.Expand(node);

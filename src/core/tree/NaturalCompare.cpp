@@ -65,11 +65,23 @@ QString NaturalSortKey(const QString& key) {
             continue;
         }
         switch (u) {
-        case u'Ä': case u'ä': k += QLatin1String("AE"); break;
-        case u'Ö': case u'ö': k += QLatin1String("OE"); break;
-        case u'Ü': case u'ü': k += QLatin1String("UE"); break;
-        case u'ß': k += QLatin1String("SS"); break;
-        default: k += c.isSurrogate() ? c : c.toUpper();
+        case u'Ä':
+        case u'ä':
+            k += QLatin1String("AE");
+            break;
+        case u'Ö':
+        case u'ö':
+            k += QLatin1String("OE");
+            break;
+        case u'Ü':
+        case u'ü':
+            k += QLatin1String("UE");
+            break;
+        case u'ß':
+            k += QLatin1String("SS");
+            break;
+        default:
+            k += c.isSurrogate() ? c : c.toUpper();
         }
     }
     return k;
@@ -132,8 +144,8 @@ int StdElTreeCompareItems(const TTreeNode& item1, const TTreeNode& item2) {
     return NaturalCompareFolded(e1->SortKey(), e2->SortKey());
 }
 
-void SortTree(TNodeTree& tree) {
+void SortTree(TNodeTree& tree, TTreeNode* top) {
     tree.SortByKey(
         [](const TTreeNode& n) { return n.Entry() ? QStringView(n.Entry()->SortKey()) : QStringView(); },
-        NaturalCompareFolded);
+        NaturalCompareFolded, top);
 }

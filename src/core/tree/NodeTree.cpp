@@ -248,11 +248,11 @@ void TNodeTree::NotifyChanged(TTreeNode* node) {
         Notify([&](ITreeObserver* o) { o->NodeChanged(node); });
 }
 
-template <typename SortChildren> void TNodeTree::SortAll(SortChildren sortChildren) {
+template <typename SortChildren> void TNodeTree::SortAll(SortChildren sortChildren, TTreeNode* top) {
     const bool single = StructureChanging();
     if (single)
         Notify([](ITreeObserver* o) { o->LayoutAboutToChange(); });
-    std::vector<TTreeNode*> pending{FRoot.get()};
+    std::vector<TTreeNode*> pending{top ? top : FRoot.get()};
     while (!pending.empty()) {
         TTreeNode* n = pending.back();
         pending.pop_back();
@@ -277,7 +277,7 @@ void TNodeTree::Sort(const Compare& less) {
     });
 }
 
-void TNodeTree::SortByKey(KeyOf keyOf, KeyCompare compare) {
+void TNodeTree::SortByKey(KeyOf keyOf, KeyCompare compare, TTreeNode* top) {
     // Keys side by side in one array: comparisons touch the key text only, not the nodes.
     struct TItem {
         QStringView Key;
@@ -285,19 +285,21 @@ void TNodeTree::SortByKey(KeyOf keyOf, KeyCompare compare) {
     };
     std::vector<TItem> items;
     std::vector<std::unique_ptr<TTreeNode>> sorted;
-    SortAll([&](std::vector<std::unique_ptr<TTreeNode>>& children) {
-        items.clear();
-        items.reserve(children.size());
-        for (size_t i = 0; i < children.size(); ++i)
-            items.push_back({keyOf(*children[i]), i});
-        std::stable_sort(items.begin(), items.end(),
-                         [&](const TItem& a, const TItem& b) { return compare(a.Key, b.Key) < 0; });
-        sorted.clear();
-        sorted.reserve(children.size());
-        for (const TItem& item : items)
-            sorted.push_back(std::move(children[item.Index]));
-        children.swap(sorted);
-    });
+    SortAll(
+        [&](std::vector<std::unique_ptr<TTreeNode>>& children) {
+            items.clear();
+            items.reserve(children.size());
+            for (size_t i = 0; i < children.size(); ++i)
+                items.push_back({keyOf(*children[i]), i});
+            std::stable_sort(items.begin(), items.end(),
+                             [&](const TItem& a, const TItem& b) { return compare(a.Key, b.Key) < 0; });
+            sorted.clear();
+            sorted.reserve(children.size());
+            for (const TItem& item : items)
+                sorted.push_back(std::move(children[item.Index]));
+            children.swap(sorted);
+        },
+        top);
 }
 
 void TNodeTree::AddObserver(ITreeObserver* observer) {

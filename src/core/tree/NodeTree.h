@@ -132,8 +132,9 @@ public:
 
     // Sorts the children of every node (stable) with `less`.
     void Sort(const Compare& less);
-    // The same, comparing keys taken once per node before each sibling sort.
-    void SortByKey(KeyOf keyOf, KeyCompare compare);
+    // The same, comparing keys taken once per node before each sibling sort; with `top`, only
+    // the children of `top` and of its descendants.
+    void SortByKey(KeyOf keyOf, KeyCompare compare, TTreeNode* top = nullptr);
 
     void AddObserver(ITreeObserver* observer);
     void RemoveObserver(ITreeObserver* observer);
@@ -149,7 +150,7 @@ private:
     TTreeNode* Outer(TTreeNode* node) const { return node == FRoot.get() ? nullptr : node; }
     void RunDeletionHooks(TTreeNode& node);
     void ForgetSubtree(TTreeNode& node);
-    template <typename SortChildren> void SortAll(SortChildren sortChildren);
+    template <typename SortChildren> void SortAll(SortChildren sortChildren, TTreeNode* top = nullptr);
     // Structural change: inside a bracket, announce the reset once.
     bool StructureChanging();
     void NotifyChanged(TTreeNode* node);

@@ -265,8 +265,8 @@ void TStdTree::SetLastSelect(const QString& value) {
         SelectByKorPath(value);
 }
 
-void TStdTree::Sort() {
-    SortTree(FTree);
+void TStdTree::Sort(TTreeNode* top) {
+    SortTree(FTree, top);
 }
 
 QString TStdTree::FindInPath(const QString& name) {

@@ -40,7 +40,8 @@ public:
     QString GetLastSelect() const;
     void SetLastSelect(const QString& value);
 
-    void Sort();
+    // Sorts the whole tree, or only the subtree below `top`.
+    void Sort(TTreeNode* top = nullptr);
 
     // The name itself when it exists, else the first PATH folder that holds it; else empty.
     static QString FindInPath(const QString& name);
