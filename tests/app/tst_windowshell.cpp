@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QSystemTrayIcon>
 #include <QTextBrowser>
 #include <QTreeView>
 #include <QtTest>
@@ -205,7 +206,15 @@ void TestWindowShell::trayMenu() {
     tray->SetTrayMenuItemsVisible(false);
     for (QAction* a : tray->TrayMenuPopup()->actions())
         QVERIFY(!a->isVisible());
-    tray->SetTrayMenuItemsVisible(true);
+    // The menu brings its fixed items back whenever it closes.
+    emit tray->TrayMenuPopup()->aboutToHide();
+    for (QAction* a : tray->TrayMenuPopup()->actions())
+        QVERIFY(a->isVisible());
+
+    // A left click on the icon shows the window.
+    window.hide();
+    emit window.findChild<QSystemTrayIcon*>()->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(window.isVisible());
 
     window.hide();
     tray->PopupShow()->trigger();
