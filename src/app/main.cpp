@@ -19,10 +19,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("kor"));
     // The window lives on in the notification area when it is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
-    Tfrmkor window(QApplication::applicationFilePath());
+    Tfrmkor window(QApplication::applicationFilePath(), &termination);
     QObject::connect(&instance, &TSingleInstance::RaiseRequested, &window, &Tfrmkor::ShowMainWindow);
     QObject::connect(&window, &Tfrmkor::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&termination, &TTerminationSignals::Requested, &window, &Tfrmkor::MenuDateiBeendenClick);
     window.show();
     return app.exec();
 }

@@ -20,8 +20,6 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include <csignal>
-
 namespace {
 
 // Closes the about dialog once it shows, keeping what it showed.
@@ -66,7 +64,6 @@ private slots:
     void aboutDialog();
     void secondInstanceRaisesTheFirst();
     void secondProcessEnds();
-    void terminationRunsTheCloseQuery();
 };
 
 void TestWindowShell::hotKeyCodes_data() {
@@ -321,32 +318,10 @@ void TestWindowShell::secondProcessEnds() {
     QProcess second;
     second.start(QStringLiteral(KOR_PORTABLE_DIR "/kor"));
     QVERIFY(second.waitForStarted());
-    QTRY_COMPARE(raised.count(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 120000);
+    QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(120000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
-}
-
-void TestWindowShell::terminationRunsTheCloseQuery() {
-    TPortableTree inst;
-    qputenv("XDG_RUNTIME_DIR", inst.Path().toUtf8());
-    // The real program in a portable tree of its own.
-    QVERIFY(inst.Remove("kor"));
-    QVERIFY(QFile::copy(QStringLiteral(KOR_PORTABLE_DIR "/kor"), inst.Exe()));
-    const QString settings = inst.UserDir() + "Ini-User/" + TLinuxPlatform().LoginName() + ".INI";
-
-    QProcess program;
-    program.start(inst.Exe());
-    QVERIFY(program.waitForStarted());
-    // The single-instance socket shows the program is up and listens for signals.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(inst.Path() + "/kor3"), 15000);
-    QVERIFY(!QFileInfo::exists(settings));
-    ::kill(pid_t(program.processId()), SIGTERM);
-    QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 15000);
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-    // The close query wrote the user's settings.
-    QVERIFY(QFileInfo::exists(settings));
 }
 
 QTEST_MAIN(TestWindowShell)

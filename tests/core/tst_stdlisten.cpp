@@ -94,6 +94,7 @@ private slots:
     void hidingAModifiedList();
     void failedSaveKeepsTheListAndRefusesToClose();
     void listNotReadToItsEndIsNeverSaved();
+    void unattendedSavingAsksNothingAndRescuesWhatCannotBeSaved();
     void listFileName_data();
     void listFileName();
 };
@@ -407,6 +408,33 @@ void TestStdListen::listNotReadToItsEndIsNeverSaved() {
     QVERIFY(!e->Checked());
     QCOMPARE(f.Ui.Count(), 1);
     QCOMPARE(ReadAll(f.Shared("Kaputt")), broken);
+}
+
+void TestStdListen::unattendedSavingAsksNothingAndRescuesWhatCannotBeSaved() {
+    TListenFixture f;
+    f.UserPar.FAutoSaveList = false;
+    f.Offer("A", true);
+    f.Offer("B", true);
+    f.Offer("Lesen", true, false);
+    f.Change("A", "Neu in A");
+    f.Change("B", "Neu in B");
+    f.Root("Lesen")->Entry()->Liste()->FModifiziert = true;
+    // A's file became a folder: it cannot be written.
+    QVERIFY(QFile::remove(f.Shared("A")));
+    f.Env.MakeDir("User/Listen/Std-A.Liste");
+
+    const QStringList rescued = f.Listen.SaveModifiedListsUnattended();
+    QCOMPARE(f.Ui.Count(), 0);
+    QVERIFY(ReadAll(f.Shared("B")).contains("KurzInfo=Neu in B"));
+    QVERIFY(!f.Modified("B"));
+    // A's changes are in a copy in the user's own list folder; A stays modified.
+    QCOMPARE(rescued.size(), 1);
+    QVERIFY(rescued.first().startsWith(f.SystemPar.VarPathListenUser + "anna-Rettung-A-"));
+    QVERIFY(rescued.first().endsWith(".Liste"));
+    QVERIFY(ReadAll(rescued.first()).contains("KurzInfo=Neu in A"));
+    QVERIFY(f.Modified("A"));
+    // A read-only list is neither saved nor rescued.
+    QCOMPARE(ReadAll(f.Shared("Lesen")), ListWith("In Lesen"));
 }
 
 void TestStdListen::listFileName_data() {

@@ -5,13 +5,28 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 
 QWidget* TQtUiServices::Owner() {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
+}
+
+void TQtUiServices::SetUnattended() {
+    FUnattended = true;
+    // Their exec() loops return once control gets back to them; the callers see a cancel.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else if (qobject_cast<QMenu*>(w))
+            w->close();
+    }
 }
 
 TScreenLayout TQtUiServices::CurrentScreenLayout() {
@@ -41,6 +56,8 @@ void TQtUiServices::CenterFormOnPanel(QWidget& form, int X) {
 
 int TQtUiServices::ShowMessageDialog(const QString& title, const QString& text, TMsgDlgType type, int x,
                                      TMsgDlgButtons buttons) {
+    if (FUnattended)
+        return DlgResult::Cancel;
     TTaskDialogContent task;
     task.Type = type;
     task.Title = title;
@@ -55,12 +72,16 @@ int TQtUiServices::ShowMessageDialog(const QString& title, const QString& text, 
 }
 
 int TQtUiServices::ShowTaskDialog(const TTaskDialogContent& task) {
+    if (FUnattended)
+        return DlgResult::Cancel;
     TTaskDialog dialog(task, Owner());
     return dialog.exec();
 }
 
 int TQtUiServices::ShowInputDialog(const TTaskDialogContent& task, const QString& editCaption,
                                    QString& text) {
+    if (FUnattended)
+        return DlgResult::Cancel;
     TTaskDialog dialog(task, editCaption, Owner());
     const int result = dialog.exec();
     text = dialog.EnteredText();
@@ -69,6 +90,8 @@ int TQtUiServices::ShowInputDialog(const TTaskDialogContent& task, const QString
 
 bool TQtUiServices::ChooseApplication(const QString& fileName, const QList<TDesktopApp>& candidates,
                                       TDesktopApp& chosen) {
+    if (FUnattended)
+        return false;
     TOpenWithDialog dialog(fileName, candidates, Owner());
     if (dialog.exec() != QDialog::Accepted)
         return false;

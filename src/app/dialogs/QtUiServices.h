@@ -11,6 +11,10 @@ class TQtUiServices final : public IUiServices {
 public:
     // The main window gives message boxes their panel; until it is set they follow the mouse.
     void SetMainWindow(QWidget* window) { FMainWindow = window; }
+    // Nobody is there to answer (the session ends): the open dialogs and menus close, and
+    // every later dialog returns at once as if closed without a button.
+    void SetUnattended();
+    bool Unattended() const { return FUnattended; }
 
     int ShowMessageDialog(const QString& title, const QString& text, TMsgDlgType type, int x,
                           TMsgDlgButtons buttons) override;
@@ -29,4 +33,5 @@ private:
     static QWidget* Owner();
 
     QPointer<QWidget> FMainWindow;
+    bool FUnattended = false;
 };

@@ -17,6 +17,7 @@
 #include "shell/GlobalHotKey.h"
 #include "shell/HelpContext.h"
 #include "shell/StatusBar.h"
+#include "shell/TerminationSignals.h"
 #include "shell/TrayIcon.h"
 #include "system/NetworkMounts.h"
 #include "tree/DirectoryFill.h"
@@ -38,13 +39,19 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-Tfrmkor::Tfrmkor(const QString& exeName, QWidget* parent)
+Tfrmkor::Tfrmkor(const QString& exeName, TTerminationSignals* termination, QWidget* parent)
     : QMainWindow(parent),
       FSession(std::make_unique<TkorSession>(TkorSession::TServices{
           FUi, FPlatform, FAssociations, FIcons, &FDarkMode, &FStarter, NetworkMounts::Snapshot()})),
       FOpenUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     setWindowTitle(QStringLiteral("kor 3"));
     FUi.SetMainWindow(this);
+    // Before anything can process events: the start-up shows messages and lets events through.
+    if (termination) {
+        connect(termination, &TTerminationSignals::Requested, this, &Tfrmkor::Terminate);
+        if (termination->Pending())
+            Terminate();
+    }
     FAutoStart = std::make_unique<TXdgAutoStart>(exeName);
     FSession->UserPar.SetAutoStartService(FAutoStart.get());
     CreateLayout();
@@ -83,6 +90,9 @@ Tfrmkor::Tfrmkor(const QString& exeName, QWidget* parent)
     FTreeFilter->SetFilterActiv(false);
     ApplyExpansion();
     FTray->Activate();
+    FStarted = true;
+    if (FTerminating)
+        QTimer::singleShot(0, this, &Tfrmkor::CloseUnattended);
 }
 
 void Tfrmkor::ConnectSettings(TSettingsHooks& settings) {
@@ -304,7 +314,11 @@ void Tfrmkor::CreateShell() {
     connect(FHotKey, &TGlobalHotKey::HotKeyHotKey, this, &Tfrmkor::HotKeyHotKey);
     // Logging off or shutting down runs the close query like "Beenden"; a refusal cancels it.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        manager.allowsInteraction();
+        // Without leave to ask, nobody is there to answer: nothing is asked, nothing is lost.
+        if (!manager.allowsInteraction()) {
+            FTerminating = true;
+            FUi.SetUnattended();
+        }
         FQuitRequested = true;
         const bool closed = close();
         FQuitRequested = false;
@@ -359,6 +373,25 @@ void Tfrmkor::HotKeyHotKey() {
 }
 
 void Tfrmkor::MenuDateiBeendenClick() {
+    FQuitRequested = true;
+    close();
+    FQuitRequested = false;
+}
+
+void Tfrmkor::Terminate() {
+    FTerminating = true;
+    FUi.SetUnattended();
+    // Queued: the closed dialogs' loops unwind first. During the start-up the end of the
+    // constructor takes this up.
+    if (FStarted)
+        QTimer::singleShot(0, this, &Tfrmkor::CloseUnattended);
+}
+
+void Tfrmkor::CloseUnattended() {
+    // A close query still on the stack returns first (its question was cancelled); its end
+    // comes back here.
+    if (FClosing)
+        return;
     FQuitRequested = true;
     close();
     FQuitRequested = false;
@@ -432,9 +465,14 @@ void Tfrmkor::closeEvent(QCloseEvent* event) {
         return;
     }
     FClosing = true;
-    if (!FSession->CloseQuery()) {
+    if (FTerminating) {
+        FSession->CloseUnattended();
+    } else if (!FSession->CloseQuery()) {
         FClosing = false;
         event->ignore();
+        // A request to end that cancelled the query's question closes now, unattended.
+        if (FTerminating)
+            QTimer::singleShot(0, this, &Tfrmkor::CloseUnattended);
         return;
     }
     event->accept();

@@ -34,6 +34,7 @@ class TTreeModel;
 class TTreeVisibility;
 class TkorStatusBar;
 class TkorTrayIcon;
+class TTerminationSignals;
 
 // The main window: wires the session's tree and lists to the widgets, lives in the
 // notification area and forwards the user's commands.
@@ -41,7 +42,10 @@ class Tfrmkor final : public QMainWindow {
     Q_OBJECT
 public:
     // Runs the start-up for the program file `exeName` (its folder holds "System/").
-    explicit Tfrmkor(const QString& exeName, QWidget* parent = nullptr);
+    // `termination` delivers requests to end from outside, also those that come while the
+    // start-up still runs.
+    explicit Tfrmkor(const QString& exeName, TTerminationSignals* termination = nullptr,
+                     QWidget* parent = nullptr);
     ~Tfrmkor() override;
 
     TkorSession& Session() { return *FSession; }
@@ -72,6 +76,10 @@ public:
     void HotKeyHotKey();
     // "Beenden": closes even when closing only hides the window.
     void MenuDateiBeendenClick();
+    // The program is told to end (a signal, the session ends) and nobody may be there to
+    // answer: open dialogs close, and once the start-up is done the window closes without
+    // questions (lists saved, rescue copies for those that cannot be).
+    void Terminate();
     void SetBusy(bool value);
     void ShowHelp(int context);
     void MainMenuHilfeInformationClick();
@@ -99,6 +107,7 @@ private:
     void SetTreeHeight(int height);
     void ApplyExpansion();
     bool CanHideToTray() const;
+    void CloseUnattended();
 
     TQtUiServices FUi;
     TLinuxPlatform FPlatform;
@@ -141,4 +150,6 @@ private:
     bool FClosing = false;
     bool FQuitRequested = false;
     bool FShellStart = false;
+    bool FStarted = false;
+    bool FTerminating = false;
 };

@@ -26,8 +26,10 @@ TTerminationSignals::TTerminationSignals(QObject* parent) : QObject(parent) {
     FNotifier = new QSocketNotifier(SignalPipe[1], QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, [this] {
         char byte;
-        if (::read(SignalPipe[1], &byte, 1) > 0)
+        if (::read(SignalPipe[1], &byte, 1) > 0) {
+            FPending = true;
             emit Requested();
+        }
     });
     struct sigaction action = {};
     action.sa_handler = OnSignal;

@@ -13,9 +13,13 @@ public:
     explicit TTerminationSignals(QObject* parent = nullptr);
     ~TTerminationSignals() override;
 
+    // A request has arrived. It stays so: whoever connects late asks this first.
+    bool Pending() const { return FPending; }
+
 signals:
     void Requested();
 
 private:
     QSocketNotifier* FNotifier = nullptr;
+    bool FPending = false;
 };

@@ -7,6 +7,10 @@
 #include "settings/UserPar.h"
 #include "tree/StdTree.h"
 
+#include "util/TextFile.h"
+
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -180,6 +184,15 @@ bool TStdListen::ShowList(const QString& Path, const QString& FileName, bool Sch
     return Report(FListFile.ReadListFile(folder, FileName, DisplayName, Schreiben));
 }
 
+bool TStdListen::NeedsSaving(const TTreeNode* root) const {
+    const TkorSystemPar& sp = FTree.SystemPar();
+    const TStdEntry* e = root->Entry();
+    const TDataSpezListe* l = e ? e->Liste() : nullptr;
+    // A list that was not read to its end is never written over: it counts as unchanged.
+    return l && l->FSchreiben && !l->FLeseFehler && l->FModifiziert && !e->FPath.isEmpty() &&
+           !e->FName.isEmpty() && (e->FPath == sp.VarPathListenUser || e->FPath == sp.VarPathListen);
+}
+
 bool TStdListen::SaveModifiedLists(const QString& ListName) {
     if (OnStoreNote && FTree.Tree().Selected())
         OnStoreNote();
@@ -192,12 +205,10 @@ bool TStdListen::SaveModifiedLists(const QString& ListName) {
         TTreeNode* root = tree.TopLevel(k);
         if (!ListName.isEmpty() && root->Text() != ListName)
             continue;
-        const TStdEntry* e = root->Entry();
-        TDataSpezListe* l = e ? e->Liste() : nullptr;
-        // A list that was not read to its end is never written over: it counts as unchanged.
-        if (!l || !l->FSchreiben || l->FLeseFehler || !l->FModifiziert || e->FPath.isEmpty() ||
-            e->FName.isEmpty() || (e->FPath != sp.VarPathListenUser && e->FPath != sp.VarPathListen))
+        if (!NeedsSaving(root))
             continue;
+        const TStdEntry* e = root->Entry();
+        TDataSpezListe* l = e->Liste();
         answer = FTree.UserPar().FAutoSaveList
                      ? int(DlgResult::Yes)
                      : dlg.JSDialogConfirm(TDlgMeldungen::SaveListQuestion(root->Text()));
@@ -216,6 +227,46 @@ bool TStdListen::SaveModifiedLists(const QString& ListName) {
             break;
     }
     return answer != DlgResult::Cancel;
+}
+
+QStringList TStdListen::SaveModifiedListsUnattended() {
+    if (OnStoreNote && FTree.Tree().Selected())
+        OnStoreNote();
+    QStringList rescued;
+    const TNodeTree& tree = FTree.Tree();
+    for (int k = 0; k < tree.TopLevelCount(); ++k) {
+        TTreeNode* root = tree.TopLevel(k);
+        if (!NeedsSaving(root))
+            continue;
+        TStdEntry* e = root->Entry();
+        if (TListFile::SaveListFile(root, e->RealPathAndName(), nullptr)) {
+            e->Liste()->FModifiziert = false;
+            continue;
+        }
+        if (const QString copy = WriteRescueCopy(root); !copy.isEmpty())
+            rescued.append(copy);
+    }
+    return rescued;
+}
+
+QString TStdListen::WriteRescueCopy(const TTreeNode* root) const {
+    const TkorSystemPar& sp = FTree.SystemPar();
+    // The user name keeps the copy apart from the other users' lists in the shared folder.
+    const QString stem = QStringLiteral("%1-Rettung-%2-%3")
+                             .arg(sp.VarUser, root->Text(),
+                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString ext = QStringLiteral(".Liste");
+    const QString text = TListFile::WriteEntryText(root);
+    for (const QString& folder : {sp.VarPathListenUser, QDir::homePath() + u'/'}) {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            continue;
+        QString file = folder + stem + ext;
+        for (int n = 1; QFileInfo::exists(file); ++n)
+            file = folder + QStringLiteral("%1 (%2)").arg(stem).arg(n) + ext;
+        if (TextFile::WriteText(file, text, nullptr))
+            return file;
+    }
+    return {};
 }
 
 void TStdListen::MenuListenWahlClick(TStdListEntry* Sender) {

@@ -94,6 +94,10 @@ public:
     // unless automatic saving is on. False when the user cancelled or a list could not be
     // saved: the caller must not close or hide over it.
     bool SaveModifiedLists(const QString& ListName = {});
+    // Nobody is there to answer (the session ends): every modified writable list is saved
+    // without a question, and a list that cannot be saved is written to a rescue copy in the
+    // user's own list folder (else the home folder). Returns the rescue copies written.
+    QStringList SaveModifiedListsUnattended();
     // The click on a list's menu item: hides a shown list (saving it first), shows a hidden one.
     void MenuListenWahlClick(TStdListEntry* Sender);
 
@@ -104,6 +108,9 @@ public:
     TTreeNode* RootOf(const TStdListEntry* entry) const;
 
 private:
+    // The root of a modified list this user may save to its own place.
+    bool NeedsSaving(const TTreeNode* root) const;
+    QString WriteRescueCopy(const TTreeNode* root) const;
     void SetChecked(TStdListEntry* entry, bool checked);
     // Shows the read error, if any; true when a root was added.
     bool Report(const TListReadResult& result);

@@ -86,6 +86,12 @@ bool TkorSession::CloseQuery() {
     return true;
 }
 
+QStringList TkorSession::CloseUnattended() {
+    const QStringList rescued = Listen.SaveModifiedListsUnattended();
+    Settings.SaveOnShutdown(SystemPar.FDlgMeldung());
+    return rescued;
+}
+
 void TkorSession::Close() {
     Tree.Tree().Clear();
 }

@@ -54,6 +54,10 @@ public:
     // The close query: false when a list could not be saved or the user cancelled; otherwise
     // the settings are written (their failures are shown, closing goes on).
     bool CloseQuery();
+    // The close when nobody is there to answer (the session ends, the process is told to
+    // stop): every modified list is saved without asking, a list that cannot be saved goes to
+    // a rescue copy, and the settings are written. Returns the rescue copies.
+    QStringList CloseUnattended();
     // Releases the tree; the session is not used afterwards.
     void Close();
 
