@@ -1,10 +1,12 @@
 #include "shell/SingleInstance.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -12,24 +14,49 @@ namespace {
 const QByteArray RaiseMessage = "raise\n";
 constexpr int ConnectTimeoutMs = 1000;
 
+// The private folder in the shared temporary folder, made if it is missing.
+QString PrivateTempFolder() {
+    const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("kor3-%1").arg(getuid()));
+    ::mkdir(QFile::encodeName(folder).constData(), 0700); // fails harmlessly when it exists
+    return folder;
+}
+
 } // namespace
 
 TSingleInstance::TSingleInstance(QObject* parent) : QObject(parent) {}
 
 TSingleInstance::~TSingleInstance() = default;
 
+bool TSingleInstance::IsPrivateFolder(const QString& folder) {
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
 QString TSingleInstance::SocketPath() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-        return QDir(runtime).filePath(QStringLiteral("kor3"));
-    // Without a runtime folder the temporary folder is shared, so the user id keeps it personal.
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("kor3-%1").arg(getuid()));
+    QString folder = !runtime.isEmpty() && IsPrivateFolder(runtime) ? runtime : PrivateTempFolder();
+    // A folder another user made or can enter is never used.
+    if (!IsPrivateFolder(folder))
+        return {};
+    return QDir(folder).filePath(QStringLiteral("kor3"));
+}
+
+bool TSingleInstance::PeerIsThisUser(const QLocalSocket& socket) {
+    struct ucred cred = {};
+    socklen_t size = sizeof cred;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 &&
+           cred.uid == getuid();
 }
 
 bool TSingleInstance::ElOneInstanceExists() {
+    const QString path = SocketPath();
+    if (path.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(SocketPath());
-    if (!socket.waitForConnected(ConnectTimeoutMs))
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(ConnectTimeoutMs) || !PeerIsThisUser(socket))
         return false;
     socket.write(RaiseMessage);
     socket.waitForBytesWritten(ConnectTimeoutMs);
@@ -38,9 +65,11 @@ bool TSingleInstance::ElOneInstanceExists() {
 }
 
 bool TSingleInstance::Listen() {
+    const QString path = SocketPath();
+    if (path.isEmpty())
+        return false;
     FServer = new QLocalServer(this);
     FServer->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString path = SocketPath();
     if (!FServer->listen(path)) {
         // Another start may have come up just now; only a socket nobody answers on (left by a
         // crashed process) is taken over.
@@ -54,6 +83,11 @@ bool TSingleInstance::Listen() {
     }
     connect(FServer, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = FServer->nextPendingConnection()) {
+            if (!PeerIsThisUser(*socket)) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
             // The message may arrive together with the disconnection.
             auto consume = [this, socket] {
                 if (socket->bytesAvailable() && socket->readAll().contains("raise"))
