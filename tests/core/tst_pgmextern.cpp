@@ -97,23 +97,25 @@ void TstPgmExtern::recordOfDesktopApp_data() {
     QTest::addColumn<QString>("filePrefix");
     QTest::addColumn<QString>("fileSuffix");
     QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("slot"); // <f> is the file; empty: as the desktop entry
 
     QTest::newRow("plain") << QStringList() << ""
-                           << "" << QStringList();
+                           << "" << QStringList() << QStringList();
     QTest::newRow("options") << QStringList{"--new-window"} << ""
-                             << "" << QStringList{"--wait"};
+                             << "" << QStringList{"--wait"} << QStringList();
     QTest::newRow("flatpak") << QStringList{"run", "--branch=stable", "--file-forwarding",
                                             "org.gnome.TextEditor", "@@u"}
                              << ""
-                             << "" << QStringList{"@@"};
+                             << "" << QStringList{"@@"} << QStringList();
     QTest::newRow("words with blanks and quotes") << QStringList{"--title", "Mein \"Editor\"", "it's"} << ""
-                                                  << "" << QStringList{"a b"};
+                                                  << "" << QStringList{"a b"} << QStringList();
+    // Text glued to the file becomes words of its own: the file is never part of another word.
     QTest::newRow("glued file") << QStringList{"-n"} << "--file="
-                                << ":1" << QStringList();
+                                << ":1" << QStringList() << QStringList{"-n", "--file", "<f>", ":1"};
     QTest::newRow("glued quote") << QStringList() << "'"
-                                 << "\"" << QStringList();
+                                 << "\"" << QStringList() << QStringList{"'", "<f>", "\""};
     QTest::newRow("glued specials") << QStringList{"-x"} << "a\"$`\\"
-                                    << " " << QStringList();
+                                    << " " << QStringList() << QStringList{"-x", "a\"$`\\", "<f>", " "};
 }
 
 void TstPgmExtern::recordOfDesktopApp() {
@@ -121,15 +123,19 @@ void TstPgmExtern::recordOfDesktopApp() {
     QFETCH(QString, filePrefix);
     QFETCH(QString, fileSuffix);
     QFETCH(QStringList, after);
+    QFETCH(QStringList, slot);
     TDesktopApp app = TLauncherFixture::App("Editor", "/opt/my editor/bin/ed", before, after);
     app.FilePrefix = filePrefix;
     app.FileSuffix = fileSuffix;
     const TPgmExternArt r = TPgmExtern::RecordOf("EDITOR", app);
     QCOMPARE(r.Pfad, app.Program);
     QCOMPARE(r.Name, QStringLiteral("Editor"));
-    // The slot starts the program exactly as the desktop entry does, for any file name.
-    for (const QString file : {"/home/anna/a b.txt", "/tmp/-rf $HOME; \"x\" 'y' \\z"})
-        QCOMPARE(TPgmExtern::SlotArguments(r, file), app.Arguments(file));
+    // The slot starts the program as the desktop entry does, for any file name.
+    for (const QString file : {"/home/anna/a b.txt", "/tmp/-rf $HOME; \"x\" 'y' \\z"}) {
+        QStringList expected = slot.isEmpty() ? app.Arguments(file) : slot;
+        expected.replaceInStrings("<f>", file);
+        QCOMPARE(TPgmExtern::SlotArguments(r, file), expected);
+    }
 }
 
 void TstPgmExtern::emptySlot_data() {
@@ -182,7 +188,7 @@ void TstPgmExtern::editor_data() {
                                                  << "it's \"q\".txt" << QStringList{"-o", "<file>"};
     QTest::newRow("glued prefix") << "--file="
                                   << ""
-                                  << "a b.txt" << QStringList{"--file=<file>"};
+                                  << "a b.txt" << QStringList{"--file", "<file>"};
     QTest::newRow("suffix words") << ""
                                   << " --line '3 4'"
                                   << "a;b.txt" << QStringList{"<file>", "--line", "3 4"};
@@ -269,13 +275,15 @@ void TstPgmExtern::configuredFileManager_data() {
     const QString pre = "/select,\"";
     const QString suf = "\",/e";
     QTest::newRow("file selected") << pre << suf << 2 << "docs/a b.txt"
-                                   << QStringList{"/select,<b>/docs/a b.txt,/e"};
-    QTest::newRow("folder passes its parent") << pre << suf << 2 << "docs/sub" << QStringList{"<b>/docs/,/e"};
+                                   << QStringList{"/select,", "<b>/docs/a b.txt", ",/e"};
+    QTest::newRow("folder passes its parent")
+        << pre << suf << 2 << "docs/sub" << QStringList{"<b>/docs/", ",/e"};
     QTest::newRow("folder with slash passes itself")
-        << pre << suf << 2 << "docs/sub/" << QStringList{"<b>/docs/sub/,/e"};
+        << pre << suf << 2 << "docs/sub/" << QStringList{"<b>/docs/sub/", ",/e"};
     QTest::newRow("missing path passes its folder part")
-        << pre << suf << 2 << "docs/gone.txt" << QStringList{"<b>/docs/,/e"};
-    QTest::newRow("Welches 0 on a folder") << pre << suf << 0 << "docs/sub" << QStringList{"<b>/docs/,/e"};
+        << pre << suf << 2 << "docs/gone.txt" << QStringList{"<b>/docs/", ",/e"};
+    QTest::newRow("Welches 0 on a folder")
+        << pre << suf << 0 << "docs/sub" << QStringList{"<b>/docs/", ",/e"};
     QTest::newRow("select case-insensitive") << "--x /SeLeCt, "
                                              << "" << 2 << "docs/gone.txt" << QStringList{"--x", "<b>/docs/"};
     QTest::newRow("linux options") << "--select "
@@ -316,13 +324,13 @@ void TstPgmExtern::commandShell_data() {
         << "-e 'top -d 1'" << QStringList{"-e", "top -d 1"} << "<b>/Data";
     QTest::newRow("configured terminal gets the folder")
         << true << "Data/a.txt"
-        << "" << QStringList{"--working-directory=<b>/Data/"} << "<b>/Data/";
+        << "" << QStringList{"--working-directory", "<b>/Data/"} << "<b>/Data/";
     QTest::newRow("configured terminal with parameters")
         << true << "Data"
-        << "-x" << QStringList{"--working-directory=<b>/Data", "-x"} << "<b>/Data";
+        << "-x" << QStringList{"--working-directory", "<b>/Data", "-x"} << "<b>/Data";
     QTest::newRow("missing path: its folder part")
         << true << "Data/gone/x.txt"
-        << "" << QStringList{"--working-directory=<b>/Data/gone/"} << "";
+        << "" << QStringList{"--working-directory", "<b>/Data/gone/"} << "";
 }
 
 void TstPgmExtern::commandShell() {

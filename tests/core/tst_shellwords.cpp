@@ -48,15 +48,17 @@ void TstShellWords::targetStaysOneArgument_data() {
     QTest::newRow("separate words") << "-a "
                                     << " -b" << QStringList{"-a", "<t>", "-b"};
     QTest::newRow("glued to an option") << "--file="
-                                        << "" << QStringList{"--file=<t>"};
-    QTest::newRow("between double quotes") << "/select,\""
-                                           << "\",/e" << QStringList{"/select,<t>,/e"};
+                                        << "" << QStringList{"--file", "<t>"};
+    QTest::newRow("inside a quoted word") << "/select,\""
+                                          << "\",/e" << QStringList{"/select,", "<t>", ",/e"};
+    QTest::newRow("inside a shell script") << "-c \"editor "
+                                           << "; true\"" << QStringList{"-c", "editor ", "<t>", "; true"};
     QTest::newRow("between single quotes") << "'"
                                            << "'" << QStringList{"<t>"};
     QTest::newRow("quote left open by the prefix") << "-o \""
                                                    << "" << QStringList{"-o", "<t>"};
     QTest::newRow("backslash ending the prefix") << "x\\"
-                                                 << "" << QStringList{"x\\<t>"};
+                                                 << "" << QStringList{"x\\", "<t>"};
 }
 
 void TstShellWords::targetStaysOneArgument() {

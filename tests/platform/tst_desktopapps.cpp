@@ -1,5 +1,6 @@
 #include "RecorderScript.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 
 #include "launch/DesktopApps.h"
 #include "launch/ProcessStarter.h"
@@ -41,6 +42,7 @@ private slots:
     void openAddress();
     void openWithoutApplication_data();
     void openWithoutApplication();
+    void fileInShellTextStaysAFileName();
 
 private:
     void DesktopFile(const QString& id, const QString& name, const QString& exec, const QString& extra) const;
@@ -90,6 +92,10 @@ void TstDesktopApps::initTestCase() {
                 "MimeType=x-scheme-handler/korlaunch;\n");
     DesktopFile("kor-term.desktop", "Kor Terminal", exec("kor-term", ""),
                 "Icon=kor-term\nCategories=System;TerminalEmulator;\n");
+    // An editor that hands the file to a shell inside a quoted argument.
+    FEnv->MakeDir("shell-work");
+    DesktopFile("kor-shell.desktop", "Kor Shell", "/bin/sh -c \"cat %f > shell-out\"",
+                "Path=" + FBase + "/shell-work\n");
     DesktopFile("org.gnome.Settings.desktop", "GNOME-Einstellungen", exec("gnome-settings", ""),
                 "Icon=org.gnome.Settings\n");
     DesktopFile("xfce-settings-manager.desktop", "Xfce-Einstellungen", exec("xfce-settings", "--overview"),
@@ -244,6 +250,29 @@ void TstDesktopApps::openWithoutApplication() {
     QFETCH(QString, target);
     FEnv->WriteFile("docs/b.kornobody", "x");
     QVERIFY(!TProcessStarter().OpenDefault(target.replace("<b>", FBase)));
+}
+
+void TstDesktopApps::fileInShellTextStaysAFileName() {
+    const QString work = FBase + "/shell-work/";
+    const QString file = FEnv->WriteFile("docs/a $(touch pwned) 'b'.txt", "Inhalt");
+    const TDesktopApp app = DesktopApps::ById("kor-shell.desktop");
+    QCOMPARE(app.Program, QStringLiteral("/bin/sh"));
+    QVERIFY(app.FileQuoted);
+
+    // As GIO starts it.
+    QVERIFY(TProcessStarter().StartApplication(app, file, QString()));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(work + "shell-out").size() > 0, 120000);
+    QCOMPARE(ReadAll(work + "shell-out"), QByteArray("Inhalt"));
+    QVERIFY(!QFileInfo::exists(work + "pwned"));
+
+    // As the elevation helper is given it: the same arguments, run here without elevation.
+    QVERIFY(QFile::remove(work + "shell-out"));
+    QProcess sh;
+    sh.setWorkingDirectory(work);
+    sh.start(app.Program, app.Arguments(file));
+    QVERIFY(sh.waitForFinished(120000));
+    QCOMPARE(ReadAll(work + "shell-out"), QByteArray("Inhalt"));
+    QVERIFY(!QFileInfo::exists(work + "pwned"));
 }
 
 QTEST_GUILESS_MAIN(TstDesktopApps)

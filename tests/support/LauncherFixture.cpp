@@ -23,6 +23,14 @@ bool TRecordingStarter::Start(const QString& program, const QStringList& argumen
     return StartResult;
 }
 
+bool TRecordingStarter::StartApplication(const TDesktopApp& app, const QString& file, const QString& dir) {
+    if (app.Id.isEmpty())
+        return Start(app.Program, app.Arguments(file), dir);
+    Calls.append({QStringLiteral("StartApplication"), app.Id,
+                  file.isEmpty() ? QStringList() : QStringList{file}, dir});
+    return StartResult;
+}
+
 bool TRecordingStarter::StartElevated(const QString& program, const QStringList& arguments,
                                       const QString& dir) {
     Calls.append({QStringLiteral("StartElevated"), program, arguments, dir});

@@ -37,6 +37,9 @@ public:
     QStringList Log() const;
 
     bool Start(const QString& program, const QStringList& arguments, const QString& dir) override;
+    // An application with a desktop file is recorded as "StartApplication <id> <file>"; a plain
+    // program as the "Start" the platform makes of it.
+    bool StartApplication(const TDesktopApp& app, const QString& file, const QString& dir) override;
     bool StartElevated(const QString& program, const QStringList& arguments, const QString& dir) override;
     bool OpenDefault(const QString& target) override;
     TShowResult ShowItems(const QStringList& paths) override;

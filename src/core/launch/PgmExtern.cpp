@@ -50,11 +50,12 @@ TPgmExtern::TPgmExtern(const QString& IniFile, const QString& pathUSB, const QSt
 }
 
 void TPgmExtern::LoadTable() {
-    FPgmDefault[0] =
-        RecordOf(QStringLiteral("EDITOR"), FStarter.DesktopApplication(TDesktopRole::TextEditor));
-    FPgmDefault[1] =
-        RecordOf(QStringLiteral("DATEIMANAGER"), FStarter.DesktopApplication(TDesktopRole::FileManager));
-    FPgmDefault[2] = RecordOf(QStringLiteral("COMMAND"), FStarter.DesktopApplication(TDesktopRole::Terminal));
+    FDesktopApps = {FStarter.DesktopApplication(TDesktopRole::TextEditor),
+                    FStarter.DesktopApplication(TDesktopRole::FileManager),
+                    FStarter.DesktopApplication(TDesktopRole::Terminal)};
+    FPgmDefault[0] = RecordOf(QStringLiteral("EDITOR"), FDesktopApps[0]);
+    FPgmDefault[1] = RecordOf(QStringLiteral("DATEIMANAGER"), FDesktopApps[1]);
+    FPgmDefault[2] = RecordOf(QStringLiteral("COMMAND"), FDesktopApps[2]);
     FSettingsApp = FStarter.DesktopApplication(TDesktopRole::Settings);
 
     const TQZIniFile ini(FileName, false);
@@ -232,12 +233,25 @@ bool TPgmExtern::Start(int Welches, const QString& ADateiName, const QString& Pa
     }
 }
 
+bool TPgmExtern::StartDesktopApp(const TDesktopApp& app, const QString& file, bool RunAs) {
+    if (app.IsEmpty())
+        return false;
+    if (RunAs)
+        return FStarter.StartElevated(app.Program, app.Arguments(file), QString());
+    return FStarter.StartApplication(app, file, QString());
+}
+
 bool TPgmExtern::StartEditor(const QString& Target) {
-    // Always a normal window and never elevated, whatever the caller asked.
+    // Always a normal window and never elevated, whatever the caller asked. The desktop's own
+    // editor starts as the desktop starts it.
+    if (IsDesktopDefault(Pgm(Editor), PgmDefault(Editor)))
+        return StartDesktopApp(FDesktopApps[0], Target, false);
     return StartFile(Pgm(Editor).Pfad, SlotArguments(Pgm(Editor), Target), QString(), 1, false);
 }
 
 bool TPgmExtern::OpenFolderInSlot(const QString& folder, int ShowCommand, bool RunAs) {
+    if (IsDesktopDefault(Pgm(DateiManager), PgmDefault(DateiManager)))
+        return StartDesktopApp(FDesktopApps[1], folder, RunAs);
     TPgmExternArt slot = Pgm(DateiManager);
     slot.Praefix = RemoveSelect(slot.Praefix);
     return StartFile(slot.Pfad, SlotArguments(slot, folder), QString(), ShowCommand, RunAs);
@@ -259,6 +273,8 @@ bool TPgmExtern::StartFileManager(const QString& Target, int ShowCommand, bool R
     }
     if (!IsFile(Target))
         return OpenFolderInSlot(ExtractFilePath(Target), ShowCommand, RunAs);
+    if (IsDesktopDefault(Pgm(DateiManager), PgmDefault(DateiManager)))
+        return StartDesktopApp(FDesktopApps[1], Target, RunAs);
     return StartFile(Pgm(DateiManager).Pfad, SlotArguments(Pgm(DateiManager), Target), QString(), ShowCommand,
                      RunAs);
 }
@@ -291,7 +307,7 @@ bool TPgmExtern::StartTarget(const QString& Target, const QString& Par, const QS
     if (ext.size() <= 4) {
         const TDesktopApp app = FStarter.DefaultApplication(file);
         if (!app.IsEmpty())
-            return StartFile(app.Program, app.Arguments(file), QString(), ShowCommand, RunAs);
+            return StartDesktopApp(app, file, RunAs);
     }
     if (ext.size() > 1) {
         QString fullCommand;
@@ -308,12 +324,12 @@ bool TPgmExtern::OpenWith(const QString& ADateiname) {
     TDesktopApp chosen;
     if (!FUi.ChooseApplication(file, FStarter.Applications(file), chosen) || chosen.IsEmpty())
         return false;
-    return FStarter.Start(chosen.Program, chosen.Arguments(file), FolderOf(file));
+    return FStarter.StartApplication(chosen, file, FolderOf(file));
 }
 
 bool TPgmExtern::StartSpezialFolder(int AFolder) {
     const TDesktopApp app = GetSpezialFolder(AFolder);
-    return !app.IsEmpty() && FStarter.Start(app.Program, app.Arguments(), QString());
+    return !app.IsEmpty() && FStarter.StartApplication(app, QString(), QString());
 }
 
 TDesktopApp TPgmExtern::GetSpezialFolder(int AFolder) const {

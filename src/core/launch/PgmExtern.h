@@ -99,6 +99,9 @@ public:
 private:
     bool StartFile(const QString& File, const QStringList& Params, const QString& Dir, int ShowCmd,
                    bool RunAs);
+    // A desktop application with `file`: elevated with the arguments the entry gives, else
+    // the way the desktop starts it.
+    bool StartDesktopApp(const TDesktopApp& app, const QString& file, bool RunAs);
     bool StartEditor(const QString& Target);
     bool StartFileManager(const QString& Target, int ShowCommand, bool RunAs);
     bool StartCommand(QString Target, const QString& Par, int ShowCommand, bool RunAs);
@@ -115,5 +118,6 @@ private:
     const IPlatformServices& FPlatform;
     std::array<TPgmExternArt, 3> FPgm;
     std::array<TPgmExternArt, 3> FPgmDefault;
+    std::array<TDesktopApp, 3> FDesktopApps; // what the defaults stand for
     TDesktopApp FSettingsApp;
 };

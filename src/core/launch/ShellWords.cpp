@@ -53,11 +53,19 @@ public:
         }
     }
 
-    void FeedVerbatim(const QString& text) {
-        if (text.isEmpty())
+    // The target is a word of its own: text the prefix left in the open word becomes a word
+    // before it, a quote left open goes on in the suffix.
+    void FeedTarget(const QString& target) {
+        if (target.isEmpty())
             return;
-        FInWord = true;
-        FWord += text;
+        // "--file=" glued to it becomes "--file": such options take the next argument as well.
+        if (FWord.size() > 1 && FWord.startsWith(u'-') && FWord.endsWith(u'='))
+            FWord.chop(1);
+        if (!FWord.isEmpty())
+            FWords.append(FWord);
+        FWord.clear();
+        FWords.append(target);
+        FInWord = false;
     }
 
     QStringList Finish() {
@@ -69,7 +77,7 @@ private:
     enum class TQuote { None, Single, Double };
 
     void EndWord() {
-        if (FInWord)
+        if (FInWord || !FWord.isEmpty())
             FWords.append(FWord);
         FWord.clear();
         FInWord = false;
@@ -92,7 +100,7 @@ bool IsPlain(QChar c) {
 QStringList ShellWords::Split(const QString& prefix, const QString& target, const QString& suffix) {
     TSplitter s;
     s.Feed(prefix);
-    s.FeedVerbatim(target);
+    s.FeedTarget(target);
     s.Feed(suffix);
     return s.Finish();
 }
@@ -100,6 +108,10 @@ QStringList ShellWords::Split(const QString& prefix, const QString& target, cons
 QString ShellWords::Quote(const QString& word) {
     if (!word.isEmpty() && std::all_of(word.begin(), word.end(), IsPlain))
         return word;
+    return QuoteAlways(word);
+}
+
+QString ShellWords::QuoteAlways(const QString& word) {
     QString quoted = word;
     quoted.replace(u'\'', QLatin1String("'\\''"));
     return u'\'' + quoted + u'\'';

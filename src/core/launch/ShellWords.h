@@ -9,11 +9,13 @@
 // shell; this only turns configured text into separate process arguments.
 namespace ShellWords {
 
-// Splits `prefix` + `target` + `suffix`. The target is inserted verbatim into the word that
-// is open where the prefix ends (or starts a word): its blanks, quotes, backslashes or "$"
-// never split or change it. A quote the prefix leaves open continues into the suffix, so
-// the prefix `-o "` with the suffix `"` still yields the target as one argument. A quote
-// left open at the very end is closed there.
+// Splits `prefix` + `target` + `suffix`. The target is always one argument of its own, taken
+// verbatim: its blanks, quotes, backslashes or "$" never split or change it, and it is never
+// spliced into another word, which a program could hand to a shell (`sh -c "editor <file>"`).
+// Text glued to it in the prefix or suffix becomes a word of its own; an option glued with
+// "=" ("--file=") loses the "=" and takes the target as its next argument. A quote the prefix
+// leaves open continues into the suffix, so the prefix `-o "` with the suffix `"` yields `-o`
+// and the target. A quote left open at the very end is closed there.
 QStringList Split(const QString& prefix, const QString& target, const QString& suffix);
 
 // Splits plain text (no target).
@@ -23,6 +25,8 @@ inline QStringList Split(const QString& text) {
 
 // One shell word that Split turns back into exactly `word`.
 QString Quote(const QString& word);
+// The same, always in single quotes, as desktop launchers quote a file for a field code.
+QString QuoteAlways(const QString& word);
 // Words joined by blanks, each quoted as needed.
 QString Join(const QStringList& words);
 

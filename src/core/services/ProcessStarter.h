@@ -1,5 +1,7 @@
 #pragma once
 
+#include "launch/ShellWords.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,9 @@ struct TDesktopApp {
     QStringList ArgsBefore;
     QString FilePrefix; // glued in front of the file inside its argument ("--file=")
     QString FileSuffix; // glued behind the file inside its argument
+    // The file's field code stood inside quotes (`sh -c "editor %f"`): the argument is shell
+    // text, so the file goes into it as one quoted shell word, as the desktop passes it.
+    bool FileQuoted = false;
     QStringList ArgsAfter;
     bool Default = false; // the default application for the file's type
 
@@ -22,7 +27,7 @@ struct TDesktopApp {
     QStringList Arguments(const QString& file = {}) const {
         QStringList args = ArgsBefore;
         if (!file.isEmpty())
-            args.append(FilePrefix + file + FileSuffix);
+            args.append(FilePrefix + (FileQuoted ? ShellWords::QuoteAlways(file) : file) + FileSuffix);
         args.append(ArgsAfter);
         return args;
     }
@@ -54,6 +59,12 @@ public:
     // `workingDirectory` (empty: the current one). False when it could not be started.
     virtual bool Start(const QString& program, const QStringList& arguments,
                        const QString& workingDirectory) = 0;
+    // Starts a desktop application with `file` (empty: none) the way the desktop does: one with
+    // a desktop file through the desktop's own launching, which passes the file as its field
+    // code demands (a working directory is then the entry's own); a plain program with
+    // `app.Arguments(file)` like Start. False when it could not be started.
+    virtual bool StartApplication(const TDesktopApp& app, const QString& file,
+                                  const QString& workingDirectory) = 0;
     // The same with administrator rights (the user is asked by the system). True when the
     // elevation helper was started; the user's answer is not known here.
     virtual bool StartElevated(const QString& program, const QStringList& arguments,

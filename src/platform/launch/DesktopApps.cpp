@@ -6,6 +6,8 @@
 
 #include "shortcuts/ExecLine.h"
 
+#include <QFile>
+
 #include <memory>
 
 namespace {
@@ -22,6 +24,7 @@ using TGChars = std::unique_ptr<char, TFree>;
 // Stands for the file field code while the line is split; private-use characters cannot come
 // from a real Exec line's file code.
 const QString FileMarker = QStringLiteral("\uE000kor-file\uE000");
+const QString QuotedMarker = u'\'' + FileMarker + u'\'';
 
 QString FromUtf8(const char* s) {
     return s ? QString::fromUtf8(s) : QString();
@@ -62,7 +65,9 @@ TDesktopApp DesktopApps::FromExec(const QString& exec, const QString& name, cons
         }
         const QChar code = exec.at(++i);
         if (!placed && QStringLiteral("fFuU").contains(code)) {
-            marked += FileMarker;
+            // Quoted as the desktop quotes the file: inside double quotes the quotes stay,
+            // which tells that the argument is shell text.
+            marked += QuotedMarker;
             placed = true;
         } else {
             marked += c;
@@ -81,8 +86,11 @@ TDesktopApp DesktopApps::FromExec(const QString& exec, const QString& name, cons
         const QString& w = words.at(i);
         const qsizetype at = after ? -1 : w.indexOf(FileMarker);
         if (at >= 0) {
-            app.FilePrefix = w.left(at);
-            app.FileSuffix = w.mid(at + FileMarker.size());
+            const qsizetype quoted = w.indexOf(QuotedMarker);
+            app.FileQuoted = quoted >= 0;
+            const qsizetype start = app.FileQuoted ? quoted : at;
+            app.FilePrefix = w.left(start);
+            app.FileSuffix = w.mid(start + (app.FileQuoted ? QuotedMarker : FileMarker).size());
             after = true;
         } else {
             (after ? app.ArgsAfter : app.ArgsBefore).append(w);
@@ -153,6 +161,30 @@ QString DesktopApps::MimeTypeOfFile(const QString& fileName) {
         return FromUtf8(type);
     const TGChars guessed(g_content_type_guess(path.constData(), nullptr, 0, nullptr));
     return FromUtf8(guessed.get());
+}
+
+bool DesktopApps::Launch(const QString& id, const QString& file, QString* error) {
+    const TGPtr<GDesktopAppInfo> info(g_desktop_app_info_new(id.toUtf8().constData()));
+    if (!info) {
+        if (error)
+            *error = QStringLiteral("Die Anwendung \"%1\" ist nicht installiert.").arg(id);
+        return false;
+    }
+    GList* files = nullptr;
+    TGPtr<GFile> gfile;
+    if (!file.isEmpty()) {
+        gfile.reset(g_file_new_for_path(QFile::encodeName(file).constData()));
+        files = g_list_append(files, gfile.get());
+    }
+    GError* gerror = nullptr;
+    const bool ok = g_app_info_launch(G_APP_INFO(info.get()), files, nullptr, &gerror);
+    g_list_free(files);
+    if (gerror) {
+        if (error)
+            *error = FromUtf8(gerror->message);
+        g_error_free(gerror);
+    }
+    return ok;
 }
 
 bool DesktopApps::LaunchDefaultForUri(const QByteArray& uri, QString* error) {

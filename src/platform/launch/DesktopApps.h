@@ -28,6 +28,10 @@ QList<TDesktopApp> WithCategory(const QString& category);
 
 // The MIME type of a file by its name and content; empty when it cannot be told.
 QString MimeTypeOfFile(const QString& fileName);
+// Starts the application with desktop file id `id` through GIO with `file` (empty: none);
+// GIO fills in the field codes and quotes the file as the entry demands. False, with GIO's
+// message in `error`, when the entry is missing or the start failed.
+bool Launch(const QString& id, const QString& file, QString* error = nullptr);
 // Opens `uri` with its default application. False, with GIO's message in `error`, when no
 // application handles it or the start failed.
 bool LaunchDefaultForUri(const QByteArray& uri, QString* error = nullptr);

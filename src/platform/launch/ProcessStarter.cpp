@@ -134,6 +134,14 @@ bool TProcessStarter::Start(const QString& program, const QStringList& arguments
     return process.startDetached();
 }
 
+bool TProcessStarter::StartApplication(const TDesktopApp& app, const QString& file,
+                                       const QString& workingDirectory) {
+    if (!app.Id.isEmpty() && DesktopApps::Launch(app.Id, file))
+        return true;
+    // A plain program, or an entry gone since it was read: its Exec line as it was split.
+    return Start(app.Program, app.Arguments(file), workingDirectory);
+}
+
 QStringList TProcessStarter::ElevatedArguments(const QString& program, const QStringList& arguments) {
     QString full = program;
     if (!program.contains(u'/')) {

@@ -9,6 +9,8 @@ class TProcessStarter final : public IProcessStarter {
 public:
     bool Start(const QString& program, const QStringList& arguments,
                const QString& workingDirectory) override;
+    bool StartApplication(const TDesktopApp& app, const QString& file,
+                          const QString& workingDirectory) override;
     bool StartElevated(const QString& program, const QStringList& arguments,
                        const QString& workingDirectory) override;
     bool OpenDefault(const QString& target) override;
