@@ -27,7 +27,7 @@ public:
 
 // Waits without handling events, so that the worker's call stays undelivered.
 bool WaitWithoutEvents(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(120000);
     while (!done()) {
         if (deadline.hasExpired())
             return false;

@@ -16,7 +16,10 @@
 
 namespace {
 
+// Only for a partner that never answers: its end must not hold the test up. Everything that
+// does answer gets all the time a busy machine needs.
 const int ShortTimeout = 300;
+const int AnswerTimeout = 60000;
 
 // A message bus of the test's own, without any activatable services, so nothing of the
 // machine's desktop answers.
@@ -44,9 +47,9 @@ public:
         if (daemon.isEmpty())
             return;
         FProcess.start(daemon, {"--config-file=" + config, "--nofork", "--nopidfile", "--print-address=1"});
-        if (!FProcess.waitForStarted(5000))
+        if (!FProcess.waitForStarted(AnswerTimeout))
             return;
-        while (!FProcess.canReadLine() && FProcess.waitForReadyRead(10000)) {
+        while (!FProcess.canReadLine() && FProcess.waitForReadyRead(AnswerTimeout)) {
         }
         FAddress = QString::fromUtf8(FProcess.readLine().trimmed());
     }
@@ -207,7 +210,7 @@ void TestDarkMode::portal() {
 
     const QString program =
         gsettings.isEmpty() ? FEnv->Path() + "/bin/missing" : FakeGsettings(*FEnv, gsettings);
-    const TPortalDarkMode darkMode(client, program, ShortTimeout);
+    const TPortalDarkMode darkMode(client, program, mode == TFakePortal::Hang ? ShortTimeout : AnswerTimeout);
     const int gotScheme = darkMode.PortalColorScheme();
     const bool gotDark = darkMode.IsWindowsDarkMode();
 
@@ -224,19 +227,22 @@ void TestDarkMode::portal() {
 void TestDarkMode::noBusFallsBackToGsettings_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("timeout");
     TTestEnv& env = *FEnv;
-    QTest::newRow("prefer-dark") << FakeGsettings(env, "'prefer-dark'") << true;
-    QTest::newRow("prefer-light") << FakeGsettings(env, "'prefer-light'") << false;
-    QTest::newRow("default") << FakeGsettings(env, "'default'") << false;
-    QTest::newRow("fails") << Script(env, "failing", "echo \"'prefer-dark'\"\nexit 1\n") << false;
-    QTest::newRow("never ends") << Script(env, "hanging", "exec sleep 30\n") << false;
-    QTest::newRow("not installed") << env.Path() + "/bin/missing" << false;
+    QTest::newRow("prefer-dark") << FakeGsettings(env, "'prefer-dark'") << true << AnswerTimeout;
+    QTest::newRow("prefer-light") << FakeGsettings(env, "'prefer-light'") << false << AnswerTimeout;
+    QTest::newRow("default") << FakeGsettings(env, "'default'") << false << AnswerTimeout;
+    QTest::newRow("fails") << Script(env, "failing", "echo \"'prefer-dark'\"\nexit 1\n") << false
+                           << AnswerTimeout;
+    QTest::newRow("never ends") << Script(env, "hanging", "exec sleep 30\n") << false << ShortTimeout;
+    QTest::newRow("not installed") << env.Path() + "/bin/missing" << false << AnswerTimeout;
 }
 
 void TestDarkMode::noBusFallsBackToGsettings() {
     QFETCH(QString, program);
     QFETCH(bool, dark);
-    const TPortalDarkMode darkMode(QDBusConnection("kor-no-bus"), program, ShortTimeout);
+    QFETCH(int, timeout);
+    const TPortalDarkMode darkMode(QDBusConnection("kor-no-bus"), program, timeout);
     QCOMPARE(darkMode.PortalColorScheme(), -1);
     QCOMPARE(darkMode.IsWindowsDarkMode(), dark);
 }
@@ -264,8 +270,9 @@ void TestDarkMode::realGsettings() {
     QProcess probe;
     probe.start("gsettings", {"list-keys", "org.gnome.desktop.interface"});
     const bool hasKey =
-        probe.waitForFinished(5000) && probe.readAllStandardOutput().contains("color-scheme\n");
-    const bool got = TPortalDarkMode(QDBusConnection("kor-no-bus"), "gsettings", 5000).IsWindowsDarkMode();
+        probe.waitForFinished(AnswerTimeout) && probe.readAllStandardOutput().contains("color-scheme\n");
+    const bool got =
+        TPortalDarkMode(QDBusConnection("kor-no-bus"), "gsettings", AnswerTimeout).IsWindowsDarkMode();
     if (oldBackend.isNull())
         qunsetenv("GSETTINGS_BACKEND");
     else

@@ -108,7 +108,7 @@ void TstProcessStarter::initTestCase() {
     if (daemon.isEmpty())
         return;
     FBus.start(daemon, {"--config-file=" + FBase + "/bus.conf", "--nofork", "--print-address=1"});
-    if (FBus.waitForStarted() && FBus.waitForReadyRead(10000)) {
+    if (FBus.waitForStarted(60000) && FBus.waitForReadyRead(60000)) {
         FBusAddress = QString::fromUtf8(FBus.readLine()).trimmed();
         qputenv("DBUS_SESSION_BUS_ADDRESS", FBusAddress.toUtf8());
     }

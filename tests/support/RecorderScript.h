@@ -18,7 +18,7 @@ public:
     // Forgets the last record, before the next start.
     void Reset() const;
     // Waits until a started process has written its record; false after `timeoutMs`.
-    bool Wait(int timeoutMs = 15000) const;
+    bool Wait(int timeoutMs = 120000) const;
     // Whether a record is there now.
     bool Recorded() const;
     // The canonical working directory and the arguments of the last record.
