@@ -2,11 +2,22 @@
 
 #include <QtTest>
 
+#include <limits>
+
+namespace {
+
+WindowFit::TStoredBounds Bounds(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+} // namespace
+
 class TestWindowFit : public QObject {
     Q_OBJECT
 private slots:
     void fitWindow_data();
     void fitWindow();
+    void valuesNearTheIntegerLimits();
     void chooseWorkArea_data();
     void chooseWorkArea();
     void fitMemoHeight_data();
@@ -36,8 +47,6 @@ void TestWindowFit::fitWindow_data() {
         << QRect(-100, -100, 3000, 2000) << screen << QRect(0, 0, 1920, 1040);
     QTest::newRow("larger, at the origin") << QRect(0, 0, 2000, 1100) << screen << QRect(0, 0, 1920, 1040);
     QTest::newRow("exactly the work area") << QRect(0, 0, 1920, 1040) << screen << QRect(0, 0, 1920, 1040);
-    QTest::newRow("values near the integer limit")
-        << QRect(2147483000, 2147483000, 2147483000, 2147483000) << screen << QRect(0, 0, 1920, 1040);
     QTest::newRow("negative size") << QRect(100, 100, -5, -5) << screen << QRect(100, 100, 450, 650);
     QTest::newRow("below a top panel")
         << QRect(100, 0, 800, 600) << QRect(0, 32, 1920, 1048) << QRect(100, 33, 800, 600);
@@ -59,7 +68,25 @@ void TestWindowFit::fitWindow() {
     QFETCH(QRect, stored);
     QFETCH(QRect, workArea);
     QFETCH(QRect, expected);
-    QCOMPARE(WindowFit::FitWindowBounds(stored, workArea), expected);
+    QCOMPARE(WindowFit::FitWindowBounds(Bounds(stored), workArea), expected);
+}
+
+void TestWindowFit::valuesNearTheIntegerLimits() {
+    const qint64 big = 2147483000, small = -2147483000;
+    const QRect screen(0, 0, 1920, 1040);
+    const QList<QRect> two{screen, QRect(1920, 0, 1280, 1024)};
+    for (const WindowFit::TStoredBounds stored :
+         {WindowFit::TStoredBounds{big, big, big, big}, WindowFit::TStoredBounds{small, small, big, big},
+          WindowFit::TStoredBounds{big, small, 800, 600}}) {
+        const QRect area = WindowFit::ChooseWorkArea(stored, two);
+        QCOMPARE(area, screen);
+        const QRect fitted = WindowFit::FitWindowBounds(stored, area);
+        QVERIFY(screen.contains(fitted));
+        // Without screens the window stays a rectangle whose edges can be told.
+        const QRect loose = WindowFit::FitWindowBounds(stored, QRect());
+        QVERIFY(loose.isValid());
+        QVERIFY(qint64(loose.x()) + loose.width() <= std::numeric_limits<int>::max());
+    }
 }
 
 void TestWindowFit::chooseWorkArea_data() {
@@ -82,7 +109,7 @@ void TestWindowFit::chooseWorkArea() {
     QFETCH(QRect, stored);
     QFETCH(QList<QRect>, areas);
     QFETCH(int, expected);
-    QCOMPARE(WindowFit::ChooseWorkArea(stored, areas), expected < 0 ? QRect() : areas[expected]);
+    QCOMPARE(WindowFit::ChooseWorkArea(Bounds(stored), areas), expected < 0 ? QRect() : areas[expected]);
 }
 
 void TestWindowFit::fitMemoHeight_data() {

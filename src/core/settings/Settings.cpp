@@ -247,7 +247,7 @@ void TKorSettings::Window(TQZIniFile& ini) {
 
     if (h.ProcessMessages)
         h.ProcessMessages();
-    const QRect stored = WindowFit::FitWindowBounds(QRect(left, top, width, height), QRect());
+    const WindowFit::TStoredBounds stored{left, top, width, height};
     const QRect workArea = h.WorkAreas ? WindowFit::ChooseWorkArea(stored, h.WorkAreas()) : QRect();
     Values.WindowBounds = WindowFit::FitWindowBounds(stored, workArea);
     GiveToHook(h.Bounds, Values.WindowBounds);
