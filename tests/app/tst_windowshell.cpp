@@ -135,6 +135,9 @@ void TestWindowShell::busyState() {
     TPortableTree inst;
     Tfrmkor window(inst.Exe());
     window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.TreeView()->setFocus();
+    QTRY_VERIFY(window.TreeView()->hasFocus());
     window.SetBusy(true);
     QVERIFY(window.ShellStart());
     QVERIFY(!window.centralWidget()->isEnabled());
@@ -151,6 +154,8 @@ void TestWindowShell::busyState() {
     QCOMPARE(window.StatusBar()->StatusText(), QString());
     QVERIFY(window.TrayIcon()->MenuAttached());
     QVERIFY(!QApplication::overrideCursor());
+    // The keyboard goes on where it was (Enter on an entry, then the arrow keys).
+    QVERIFY(window.TreeView()->hasFocus());
     window.close();
 }
 

@@ -401,13 +401,15 @@ void Tfrmkor::SetBusy(bool value) {
     if (value == FShellStart)
         return; // calls do not nest
     FShellStart = value;
+    // Before the parts are disabled: disabling takes the focus away.
+    if (value)
+        FFocusBeforeBusy = QApplication::focusWidget();
     // The window's parts, not the window: messages shown while busy are its children and
     // must stay usable.
     for (QWidget* part :
          {centralWidget(), static_cast<QWidget*>(menuBar()), static_cast<QWidget*>(FFavoriteToolbar)})
         part->setEnabled(!value);
     if (value) {
-        FFocusBeforeBusy = QApplication::focusWidget();
         FStatusBar->SetStatusText(QStringLiteral("In Arbeit ..."));
         FTray->SetMenuAttached(false);
         QApplication::setOverrideCursor(Qt::BusyCursor);
