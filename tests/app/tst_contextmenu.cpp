@@ -138,7 +138,13 @@ void TstContextMenu::menuFollowsRules() {
     QMenu* menu = F->Menu->Menu();
     QCOMPARE(menu->objectName(), QString("ListPopUpMain"));
     for (QAction* a : menu->actions())
-        QVERIFY(!a->isSeparator());
+        QVERIFY(!a->isSeparator() || !a->isVisible());
+    // The new-entry submenu: a separator after "InternetLink" and after "Notiz".
+    QStringList add;
+    for (QAction* a : menu->findChild<QMenu*>("ListPopUpDummyAdd")->actions())
+        add << (a->isSeparator() ? QString("-") : a->text());
+    QCOMPARE(add.indexOf("-"), add.indexOf("InternetLink") + 1);
+    QCOMPARE(add.lastIndexOf("-"), add.indexOf("Notiz") + 1);
 
     F->RightClick(F->Doc);
     QCOMPARE(F->T.Nodes().Selected(), F->Doc);

@@ -67,7 +67,9 @@ QStringList Visible(const TListPopUpMain& m, int parent) {
     QStringList out;
     for (const TMenuItemDef& d : TListPopUpMain::Items())
         if (d.Parent == parent && m[d.Id].Visible)
-            out << (m[d.Id].Enabled ? m[d.Id].Caption : u'(' + m[d.Id].Caption + u')');
+            out << (d.Separator       ? QStringLiteral("-")
+                    : m[d.Id].Enabled ? m[d.Id].Caption
+                                      : u'(' + m[d.Id].Caption + u')');
     return out;
 }
 
@@ -189,8 +191,9 @@ void TstMenuRules::topLevel() {
 
     QCOMPARE(Visible(m, -1), visible);
     for (const TMenuItemDef& d : TListPopUpMain::Items()) {
+        // Only the new-entry submenu groups its items.
         if (d.Separator)
-            QVERIFY2(!m[d.Id].Visible, d.Name);
+            QVERIFY2(m[d.Id].Visible == (d.Parent == PopUp::ListPopUpDummyAdd), d.Name);
         // Hidden items must not answer their shortcuts.
         if (d.Parent < 0 && !m[d.Id].Visible)
             QVERIFY2(!m[d.Id].Enabled && !m.Acts(d.Id), d.Name);
@@ -288,8 +291,8 @@ void TstMenuRules::newEntrySubmenu() {
     TListPopUpMain m;
     TContextMenuRules::Compute(in, m);
     QCOMPARE(Visible(m, ListPopUpDummyAdd),
-             (QStringList{"Dokument / Programm", "Verknüpftes Programm", "Verzeichnis", "InternetLink",
-                          "Gruppe", "Notiz", "Dateimanager", "DOS-Fenster", "Programm aus PATH-Variable",
+             (QStringList{"Dokument / Programm", "Verknüpftes Programm", "Verzeichnis", "InternetLink", "-",
+                          "Gruppe", "Notiz", "-", "Dateimanager", "DOS-Fenster", "Programm aus PATH-Variable",
                           "Systemsteuerung"}));
 
     // Without the right to add, the submenu goes; a later popup with the right brings it back.

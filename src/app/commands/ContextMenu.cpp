@@ -24,12 +24,11 @@ TContextMenu::TContextMenu(QTreeView* view, TCommandController& controller, std:
     FMenu->setObjectName(QStringLiteral("ListPopUpMain"));
     std::array<QMenu*, PopUp::Count> submenus{};
     for (const TMenuItemDef& d : TListPopUpMain::Items()) {
-        // Separators are never shown.
-        if (d.Separator)
-            continue;
         QMenu* owner = d.Parent < 0 ? FMenu : submenus[size_t(d.Parent)];
         QAction* action = nullptr;
-        if (d.Submenu) {
+        if (d.Separator) {
+            action = owner->addSeparator();
+        } else if (d.Submenu) {
             QMenu* sub = owner->addMenu(QString::fromUtf16(d.Caption));
             sub->setObjectName(QString::fromLatin1(d.Name));
             submenus[size_t(d.Id)] = sub;

@@ -78,8 +78,8 @@ const std::array<TMenuItemDef, PopUp::Count>& TListPopUpMain::Items() {
 TListPopUpMain::TListPopUpMain() {
     for (const TMenuItemDef& d : Items()) {
         FState[size_t(d.Id)].Caption = QString::fromUtf16(d.Caption);
-        // The menu never shows separators.
-        FState[size_t(d.Id)].Visible = !d.Separator;
+        // The menu shows no separators of its own; the new-entry submenu groups its items.
+        FState[size_t(d.Id)].Visible = !d.Separator || d.Parent != Top;
     }
     FState[ListPopUpOpen].Default = true;
 }
