@@ -92,6 +92,8 @@ private slots:
     void folderShortcuts();
     void subfoldersUseTheDirectoryEntrysMasks();
     void refreshRebuildsContent();
+    void refreshKeepsTheSelection_data();
+    void refreshKeepsTheSelection();
     void refreshOfGroupsAndQueuedNodes();
     void expandingKeepsContentAndShowsHiddenChildren();
     void activation();
@@ -260,6 +262,40 @@ void TestDirectoryFill::refreshRebuildsContent() {
     QFile::remove(d.Dir + "/sub/deep/y.pdf");
     d.Fill.Aktualisieren(deep);
     QVERIFY(!deep->HasChildren());
+}
+
+void TestDirectoryFill::refreshKeepsTheSelection_data() {
+    QTest::addColumn<QString>("selected"); // below the directory entry
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<QString>("expected"); // empty: the directory entry
+    // A file node is refreshed through its folder, as after "Datei nicht gefunden".
+    QTest::newRow("a file that is still there") << "a.txt" << false << "a.txt";
+    QTest::newRow("a file that is gone") << "a.txt" << true << "";
+    QTest::newRow("inside a subfolder, the directory refreshed") << "sub/inner.txt" << false << "sub";
+}
+
+void TestDirectoryFill::refreshKeepsTheSelection() {
+    QFETCH(QString, selected);
+    QFETCH(bool, removed);
+    QFETCH(QString, expected);
+    TDirFixture d;
+    TTreeNode* n = d.AddDir();
+    d.Fill.FillDirectory(n);
+    TTreeNode* node = n;
+    for (const QString& part : selected.split(u'/')) {
+        d.Fill.StdElTreeItemExpanding(node);
+        node = TDirFixture::Child(node, part);
+        QVERIFY(node);
+    }
+    d.F.Tree.Tree().SetSelected(node);
+    if (removed)
+        QVERIFY(QFile::remove(d.Dir + u'/' + selected));
+
+    d.Fill.Aktualisieren(node->Parent() == n ? node : n);
+    TTreeNode* now = d.F.Tree.Tree().Selected();
+    QVERIFY(now);
+    QCOMPARE(now->Text(), expected.isEmpty() ? n->Text() : expected);
+    QCOMPARE(expected.isEmpty() ? now : now->Parent(), n);
 }
 
 void TestDirectoryFill::refreshOfGroupsAndQueuedNodes() {

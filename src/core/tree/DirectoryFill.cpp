@@ -186,6 +186,15 @@ bool TDirectoryFill::FillDirectory(TTreeNode* node) {
     const TDataSpezDir* flags = s->Dir();
     const IPlatformServices& platform = FTree.Platform();
     TNodeTree& tree = FTree.Tree();
+    // A selection inside the folder goes with its old nodes: it comes back to the same name,
+    // else to the directory entry itself.
+    QStringList selectedPath;
+    bool selectionInside = false;
+    for (TTreeNode* n = tree.Selected(); n && !selectionInside; n = n->Parent()) {
+        selectionInside = n == node;
+        if (!selectionInside)
+            selectedPath.prepend(n->Text());
+    }
     {
         TTreeUpdate bracket(tree);
         tree.DeleteChildren(node);
@@ -234,6 +243,19 @@ bool TDirectoryFill::FillDirectory(TTreeNode* node) {
     }
     if (node->HasChildren())
         tree.Expand(node);
+    if (selectionInside && !selectedPath.isEmpty()) {
+        TTreeNode* found = node;
+        for (const QString& text : selectedPath) {
+            TTreeNode* next = nullptr;
+            for (int i = 0; i < found->ChildCount() && !next; ++i)
+                if (found->Child(i)->Text() == text)
+                    next = found->Child(i);
+            if (!next)
+                break;
+            found = next;
+        }
+        tree.SetSelected(found);
+    }
     return true;
 }
 
