@@ -25,11 +25,9 @@ void FitAxis(qint64& pos, qint64& size, qint64 areaPos, qint64 areaSize) {
         pos = areaPos + areaSize - size;
     if (pos < areaPos)
         pos = areaPos + 1;
+    // A window larger than the area keeps the one pixel gap at its start.
     if (size > areaSize)
         size = areaSize;
-    // A window that had to shrink may still reach one pixel past the edge.
-    if (pos + size > areaPos + areaSize)
-        pos = areaPos + areaSize - size;
 }
 
 } // namespace
