@@ -8,9 +8,11 @@
 #include "notes/NotesPane.h"
 #include "notes/StdMemo.h"
 #include "search/SearchToolbar.h"
+#include "tree/TreeFilter.h"
 #include "tree/TreeModel.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTreeView>
 #include <QtTest>
@@ -78,6 +80,7 @@ private slots:
     void noteSurvivesSavingAndReloading();
     void emptyDirectoryExpandsAndSelectionStays();
     void searchFiltersAfterTheTimer();
+    void searchTextGoesIntoTheHistory();
     void closeAsksPerModifiedList();
 };
 
@@ -282,6 +285,30 @@ void TestMainWindowUse::searchFiltersAfterTheTimer() {
     window.SearchToolbar()->btnClearSearch->trigger();
     QVERIFY(!window.TreeView()->isRowHidden(werkzeug.row(), werkzeug.parent()));
     window.close();
+}
+
+void TestMainWindowUse::searchTextGoesIntoTheHistory() {
+    TInstallation inst;
+    {
+        Tfrmkor window(inst.Exe());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QComboBox* box = window.SearchToolbar()->cbSearch;
+        box->setFocus();
+        QTRY_VERIFY(box->lineEdit()->hasFocus());
+        // The keys go where the keyboard is, as typing does.
+        QTest::keyClicks(QApplication::focusWidget(), "hallo");
+        // The filter runs after the typing; the box keeps the keyboard for Enter.
+        QTRY_VERIFY(window.TreeFilter().FilterActiv());
+        QTRY_VERIFY(box->lineEdit()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(window.SearchToolbar()->History(), QStringList{"hallo"});
+        QVERIFY(window.close());
+    }
+    // The next start offers it again.
+    Tfrmkor again(inst.Exe());
+    QCOMPARE(again.SearchToolbar()->History(), QStringList{"hallo"});
+    again.close();
 }
 
 void TestMainWindowUse::closeAsksPerModifiedList() {

@@ -94,8 +94,9 @@ struct THarness {
                 return false;
         return true;
     }
-    void Type(const QString& text) { QTest::keyClicks(Toolbar->cbSearch->lineEdit(), text); }
-    void Enter() { QTest::keyClick(Toolbar->cbSearch->lineEdit(), Qt::Key_Return); }
+    // Keys go to the box, which holds the keyboard for its line edit.
+    void Type(const QString& text) { QTest::keyClicks(Toolbar->cbSearch, text); }
+    void Enter() { QTest::keyClick(Toolbar->cbSearch, Qt::Key_Return); }
 };
 
 } // namespace

@@ -104,6 +104,9 @@ TSearchToolbar::TSearchToolbar(TTreeFilter& filter, QWidget* parent)
     // Typing only; a program that sets the text does not start the timer.
     connect(cbSearch->lineEdit(), &QLineEdit::textEdited, this, &TSearchToolbar::cbSearchChange);
     connect(cbSearch, &QComboBox::activated, this, &TSearchToolbar::HistoryActivated);
+    // The box holds the keyboard for its line edit and hands the keys on directly, past any
+    // filter of the line edit: both are watched.
+    cbSearch->installEventFilter(this);
     cbSearch->lineEdit()->installEventFilter(this);
     cbSearch->view()->installEventFilter(this);
 
@@ -231,7 +234,7 @@ void TSearchToolbar::HistoryActivated(int index) {
 }
 
 bool TSearchToolbar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cbSearch->lineEdit()) {
+    if (watched == cbSearch || watched == cbSearch->lineEdit()) {
         if (IsEnter(event)) {
             cbSearchEnter();
             return true;
