@@ -4,6 +4,7 @@
 
 #include "entries/StdEntry.h"
 #include "main/Tfrmkor.h"
+#include "settings/QZIniFile.h"
 #include "tree/NaturalCompare.h"
 #include "tree/TreeModel.h"
 
@@ -154,7 +155,12 @@ void TestMainWindow::freshInstallationStarts() {
         QVERIFY(window.close());
     }
     QVERIFY(QFileInfo(inst.UserDir() + "Ini-User").isDir());
-    QVERIFY(QFileInfo(inst.UserDir() + "Ini-User/" + TLinuxPlatform().LoginName() + ".INI").isFile());
+    const QString settings = inst.UserDir() + "Ini-User/" + TLinuxPlatform().LoginName() + ".INI";
+    QVERIFY(QFileInfo(settings).isFile());
+    // The launcher's table is in the user's file from the first start on.
+    const TQZIniFile ini(settings, false);
+    for (const QString slot : {"EDITOR", "DATEIMANAGER", "COMMAND"})
+        QVERIFY2(ini.SectionExists("Externe-Programme_" + slot), qPrintable(slot));
 }
 
 void TestMainWindow::incompleteInstallationCloses() {

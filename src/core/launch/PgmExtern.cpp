@@ -345,6 +345,11 @@ bool TPgmExtern::SaveFile() {
         ini.Schreiben = false;
         return false;
     }
+    WriteTable(ini);
+    return ini.UpdateFile();
+}
+
+void TPgmExtern::WriteTable(TQZIniFile& ini) const {
     for (const TPgmExternArt& slot : FPgm) {
         const QString section = SectionPrefix + slot.Art;
         ini.WriteString(section, QStringLiteral("Pfad"), slot.Pfad);
@@ -352,5 +357,4 @@ bool TPgmExtern::SaveFile() {
         ini.WriteString(section, QStringLiteral("Praefix"), slot.Praefix);
         ini.WriteString(section, QStringLiteral("Suffix"), slot.Suffix);
     }
-    return ini.UpdateFile();
 }

@@ -30,6 +30,8 @@ struct TPgmExternArt {
 //
 // The configured slot text becomes process arguments by shell word rules (ShellWords.h) with
 // the target kept as one argument; nothing is ever run through a shell.
+class TQZIniFile;
+
 class TPgmExtern : public TNetworkConnection {
 public:
     enum : int { Editor = 1, DateiManager = 2, Command = 3 };
@@ -79,6 +81,8 @@ public:
     // Writes the active table into FileName; nothing when its folder is missing. False when
     // nothing was written.
     bool SaveFile();
+    // Writes the active table into `ini`, a settings file being read or written.
+    void WriteTable(TQZIniFile& ini) const;
 
     // The table record for a desktop application: `Praefix` and `Suffix` hold its other
     // arguments as shell words, so that the slot starts it exactly like the desktop does.

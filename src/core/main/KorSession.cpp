@@ -38,11 +38,14 @@ void TkorSession::StartUp(const TProgramLocation& location, TSettingsStartupHook
 
     const auto createLauncher = hooks.CreateLauncher;
     hooks.CreateLauncher = [this, createLauncher] {
-        if (FServices.Starter)
+        if (FServices.Starter) {
             PgmExtern = std::make_unique<TPgmExtern>(SystemPar.VarFileNameIni, SystemPar.GetKorDrive(),
                                                      TkorSystemPar::GetStrMyDrive(), SystemPar, FServices.Ui,
                                                      *FServices.Starter, FServices.Associations,
                                                      FServices.Platform, FServices.Network);
+            // Every pass over the settings file ends with the launcher's table.
+            Settings.Hooks.ExternalPrograms = [this](TQZIniFile& ini) { PgmExtern->WriteTable(ini); };
+        }
         if (createLauncher)
             createLauncher();
     };
