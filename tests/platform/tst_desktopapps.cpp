@@ -43,6 +43,7 @@ private slots:
     void openWithoutApplication_data();
     void openWithoutApplication();
     void fileInShellTextStaysAFileName();
+    void helpTopicReachesTheBrowser();
 
 private:
     void DesktopFile(const QString& id, const QString& name, const QString& exec, const QString& extra) const;
@@ -90,6 +91,8 @@ void TstDesktopApps::initTestCase() {
                 "NoDisplay=true\nMimeType=application/x-kor-launch;\n");
     DesktopFile("kor-url.desktop", "Kor Adressen", exec("url", "%u"),
                 "MimeType=x-scheme-handler/korlaunch;\n");
+    DesktopFile("kor-browser.desktop", "Kor Browser", exec("browser", "%U"),
+                "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
     DesktopFile("kor-term.desktop", "Kor Terminal", exec("kor-term", ""),
                 "Icon=kor-term\nCategories=System;TerminalEmulator;\n");
     // An editor that hands the file to a shell inside a quoted argument.
@@ -107,7 +110,8 @@ void TstDesktopApps::initTestCase() {
                                                   "text/plain=kor-editor.desktop\n"
                                                   "inode/directory=kor-files.desktop\n"
                                                   "application/x-kor-launch=kor-opener.desktop\n"
-                                                  "x-scheme-handler/korlaunch=kor-url.desktop\n");
+                                                  "x-scheme-handler/korlaunch=kor-url.desktop\n"
+                                                  "x-scheme-handler/http=kor-browser.desktop\n");
 
     // Debian's alternative points at a wrapper script of the terminal.
     Recorder("kor-term.wrapper");
@@ -273,6 +277,13 @@ void TstDesktopApps::fileInShellTextStaysAFileName() {
     QVERIFY(sh.waitForFinished(120000));
     QCOMPARE(ReadAll(work + "shell-out"), QByteArray("Inhalt"));
     QVERIFY(!QFileInfo::exists(work + "pwned"));
+}
+
+void TstDesktopApps::helpTopicReachesTheBrowser() {
+    const QByteArray topic = "file:///opt/kor/System/Hilfe/kor.html#10";
+    QVERIFY(DesktopApps::LaunchInBrowser(topic));
+    QVERIFY(Recorder("browser")->Wait());
+    QCOMPARE(Recorder("browser")->Args(), QStringList{QString::fromLatin1(topic)});
 }
 
 QTEST_GUILESS_MAIN(TstDesktopApps)

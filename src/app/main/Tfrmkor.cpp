@@ -8,6 +8,7 @@
 #include "entries/StdEntry.h"
 #include "icons/IconUpdater.h"
 #include "icons/TreeIcons.h"
+#include "launch/DesktopApps.h"
 #include "main/ListsMenu.h"
 #include "notes/NoteBinding.h"
 #include "notes/NotesPane.h"
@@ -43,7 +44,11 @@ Tfrmkor::Tfrmkor(const QString& exeName, TTerminationSignals* termination, QWidg
     : QMainWindow(parent),
       FSession(std::make_unique<TkorSession>(TkorSession::TServices{
           FUi, FPlatform, FAssociations, FIcons, &FDarkMode, &FStarter, NetworkMounts::Snapshot()})),
-      FOpenUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+      FOpenUrl([](const QUrl& url) {
+          // The browser itself gets the address: a generic opener may drop the topic's "#".
+          if (!DesktopApps::LaunchInBrowser(url.toEncoded()))
+              QDesktopServices::openUrl(url);
+      }) {
     setWindowTitle(QStringLiteral("kor 3"));
     FUi.SetMainWindow(this);
     // Before anything can process events: the start-up shows messages and lets events through.

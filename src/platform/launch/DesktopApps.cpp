@@ -187,6 +187,14 @@ bool DesktopApps::Launch(const QString& id, const QString& file, QString* error)
     return ok;
 }
 
+bool DesktopApps::LaunchInBrowser(const QByteArray& uri) {
+    const TGPtr<GAppInfo> browser(g_app_info_get_default_for_uri_scheme("http"));
+    if (!browser)
+        return false;
+    GList uris = {const_cast<char*>(uri.constData()), nullptr, nullptr};
+    return g_app_info_launch_uris(browser.get(), &uris, nullptr, nullptr);
+}
+
 bool DesktopApps::LaunchDefaultForUri(const QByteArray& uri, QString* error) {
     GError* gerror = nullptr;
     const bool ok = g_app_info_launch_default_for_uri(uri.constData(), nullptr, &gerror);

@@ -32,6 +32,10 @@ QString MimeTypeOfFile(const QString& fileName);
 // GIO fills in the field codes and quotes the file as the entry demands. False, with GIO's
 // message in `error`, when the entry is missing or the start failed.
 bool Launch(const QString& id, const QString& file, QString* error = nullptr);
+// Opens `uri` (also a file:// address with a "#fragment") in the web browser, the default
+// application for "http" addresses, so that the fragment arrives. False when there is none or
+// it could not be started.
+bool LaunchInBrowser(const QByteArray& uri);
 // Opens `uri` with its default application. False, with GIO's message in `error`, when no
 // application handles it or the start failed.
 bool LaunchDefaultForUri(const QByteArray& uri, QString* error = nullptr);
