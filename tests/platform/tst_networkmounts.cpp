@@ -16,7 +16,9 @@ const QString MountInfo =
                    "44 22 0:43 / /srv/nfs rw - nfs4 fileserver:/export/home rw\n"
                    "45 22 0:44 / /home/u/remote rw - fuse.sshfs anna@host.example:/var/www rw\n"
                    "46 22 0:45 / /mnt/kaputt\n"
-                   "47 22 0:46 / /tmp rw - tmpfs tmpfs rw\n");
+                   "47 22 0:46 / /tmp rw - tmpfs tmpfs rw\n"
+                   // A folder of the first share, bound inside its mount.
+                   "48 41 0:40 /sub /mnt/daten/k rw - cifs //server/Daten rw\n");
 
 } // namespace
 
@@ -37,7 +39,8 @@ void TestNetworkMounts::parsesNetworkMounts() {
                                  {"\\\\SERVER\\DATEN2", "/mnt/daten2"},
                                  {"\\\\NAS\\GETEILT\\UNTERORDNER", "/media/mit Blank"},
                                  {"\\\\FILESERVER\\EXPORT\\HOME", "/srv/nfs"},
-                                 {"\\\\HOST.EXAMPLE\\VAR\\WWW", "/home/u/remote"}};
+                                 {"\\\\HOST.EXAMPLE\\VAR\\WWW", "/home/u/remote"},
+                                 {"\\\\SERVER\\DATEN\\SUB", "/mnt/daten/k"}};
     QCOMPARE(drives, expected);
 }
 
@@ -71,6 +74,12 @@ void TestNetworkMounts::conversions_data() {
     QTest::newRow("local folder") << "/home/u/x"
                                   << "/home/u/x"
                                   << "/home/u/x";
+    QTest::newRow("a mount inside another") << "/mnt/daten/k/x"
+                                            << "\\\\SERVER\\DATEN\\SUB\\x"
+                                            << "/mnt/daten/k/x";
+    QTest::newRow("beside the inner mount") << "/mnt/daten/kx"
+                                            << "\\\\SERVER\\DATEN\\kx"
+                                            << "/mnt/daten/kx";
     QTest::newRow("case of the rest is kept") << "/mnt/daten/MiXeD"
                                               << "\\\\SERVER\\DATEN\\MiXeD"
                                               << "/mnt/daten/MiXeD";

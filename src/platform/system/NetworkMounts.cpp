@@ -83,7 +83,15 @@ QList<TDrive> FromMountInfo(const QString& mountInfo) {
         const QString type = f.at(sep + 1);
         if (!IsNetworkType(type))
             continue;
-        const QString network = StoredForm(Unescape(f.at(sep + 2)));
+        // A bind mount of a folder of the share names that folder as its root.
+        QString source = Unescape(f.at(sep + 2));
+        const QString root = Unescape(f.at(3));
+        if (root != QLatin1String("/")) {
+            while (source.endsWith(u'/'))
+                source.chop(1);
+            source += root;
+        }
+        const QString network = StoredForm(source);
         QString local = Unescape(f.at(4));
         while (local.size() > 1 && local.endsWith(u'/'))
             local.chop(1);
