@@ -93,7 +93,8 @@ bool ReadAt(int fd, QByteArray& out) {
     return true;
 }
 
-// Makes a directory entry durable; a folder that cannot be opened is no failure of the write.
+// Makes a new directory entry durable (the backup copy must be on disk before the file is
+// overwritten); a folder that cannot be opened is no failure of the write.
 void SyncFolder(const QString& folder) {
     const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -258,9 +259,10 @@ TWriter::TReplace TWriter::Replace(const struct stat* old) {
             return TReplace::Failed;
         }
     }
+    // The folder is not synced: after a crash the name holds the old or the new file, both
+    // complete, and a sync per save would slow every start that writes its settings.
     if (::rename(temp.constData(), FPath.constData()) != 0)
         return failed(errno, TReplace::Failed);
-    SyncFolder(FFolder);
     Written(now);
     return TReplace::Done;
 }
