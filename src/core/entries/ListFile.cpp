@@ -285,9 +285,9 @@ template <typename Sink> void WriteRecord(const TTreeNode* node, bool rootMode, 
                 put(QLatin1StringView("StartDir="), exe->FStartPfad);
         }
         if (const TDataSpezDir* d = e->Dir(); d && e->Art() == artVerzeichnis) {
-            const char16_t flags[4] = {
-                char16_t(d->FAuswahlDrehen ? u'1' : u'0'), char16_t(d->FIncludeDir ? u'1' : u'0'),
-                char16_t(d->FIncludeHidden ? u'1' : u'0'), char16_t(d->FIncludeSystem ? u'1' : u'0')};
+            const char16_t flags[4] = {char16_t(d->FAuswahlDrehen ? u'1' : u'0'), char16_t(d->FIncludeDir ? u'1' : u'0'),
+                                       char16_t(d->FIncludeHidden ? u'1' : u'0'),
+                                       char16_t(d->FIncludeSystem ? u'1' : u'0')};
             put(QLatin1StringView("FileFilt="), QStringView(flags, 4));
         }
     }
