@@ -382,7 +382,8 @@ void TestQZIniFile::lineBreakInValueStaysOneLine() {
 
 void TestQZIniFile::failedSaveKeepsOldFile_data() {
     QTest::addColumn<QString>("cause");
-    QTest::newRow("read-only folder") << "readonly";
+    // A writable file in a read-only folder is written in place; this one is read-only too.
+    QTest::newRow("read-only folder and file") << "readonly";
     QTest::newRow("write fails midway") << "filesize";
     QTest::newRow("folder missing") << "nofolder";
 }
@@ -404,6 +405,7 @@ void TestQZIniFile::failedSaveKeepsOldFile() {
     QString error;
     if (cause == "readonly") {
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+        QFile::setPermissions(file, QFile::ReadOwner);
         QFile probe(dir + "/probe");
         if (probe.open(QIODevice::WriteOnly)) {
             probe.remove();

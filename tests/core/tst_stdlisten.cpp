@@ -93,6 +93,7 @@ private slots:
     void hidingAModifiedList_data();
     void hidingAModifiedList();
     void failedSaveKeepsTheListAndRefusesToClose();
+    void plantedLinkIsRefused();
     void listNotReadToItsEndIsNeverSaved();
     void unattendedSavingAsksNothingAndRescuesWhatCannotBeSaved();
     void listFileName_data();
@@ -377,6 +378,39 @@ void TestStdListen::failedSaveKeepsTheListAndRefusesToClose() {
     QVERIFY(QDir().rename(folder + "-alt", folder));
     QVERIFY(f.Listen.SaveModifiedLists());
     QVERIFY(!f.Modified("A") && !f.Modified("B"));
+}
+
+void TestStdListen::plantedLinkIsRefused() {
+    TListenFixture f;
+    f.UserPar.FAutoSaveList = true;
+    f.Offer("A", true);
+    f.Change("A");
+    const QByteArray before = ReadAll(f.Shared("A"));
+    // Someone who may write the folder puts a link to one of our files in place of the list.
+    const QString mine = f.Env.WriteFile("meins.txt", "meine Daten");
+    QVERIFY(QFile::rename(f.Shared("A"), f.Env.Path() + "/beiseite"));
+    QVERIFY(QFile::link(mine, f.Shared("A")));
+
+    QVERIFY(!f.Listen.SaveModifiedLists());
+    QCOMPARE(f.Ui.Count(), 1);
+    const QString text = f.Ui.Last().Text;
+    QVERIFY(text.startsWith(TDlgMeldungen::SaveListFailedText("A")));
+    QVERIFY2(text.contains(f.Shared("A")) && text.contains("wird nicht überschrieben") &&
+                 text.contains("symbolische Verknüpfung"),
+             qPrintable(text));
+    QVERIFY(f.Modified("A"));
+    QCOMPARE(ReadAll(mine), QByteArray("meine Daten"));
+
+    // With the list file back, it is saved, and saved again after the next change.
+    QVERIFY(QFile::remove(f.Shared("A")));
+    QVERIFY(QFile::rename(f.Env.Path() + "/beiseite", f.Shared("A")));
+    QCOMPARE(ReadAll(f.Shared("A")), before);
+    QVERIFY(f.Listen.SaveModifiedLists());
+    QVERIFY(!f.Modified("A"));
+    f.Change("A", "Noch neuer");
+    QVERIFY(f.Listen.SaveModifiedLists());
+    QVERIFY(ReadAll(f.Shared("A")).contains("KurzInfo=Noch neuer"));
+    QCOMPARE(f.Ui.Count(), 1);
 }
 
 void TestStdListen::listNotReadToItsEndIsNeverSaved() {

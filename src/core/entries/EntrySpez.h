@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/FileStamp.h"
+
 #include <QString>
 
 // Kind-specific data of an entry. Owned by the entry; which class depends on the kind.
@@ -27,4 +29,6 @@ struct TDataSpezListe final : TDataSpez {
     bool FSchreiben = true;    // the current user may write the list
     // The file was not read to its end: it is read-only for this run and never saved over.
     bool FLeseFehler = false;
+    // The file the list was read from or last saved to; a save into another one is refused.
+    TFileStamp FDatei;
 };

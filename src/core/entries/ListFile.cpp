@@ -107,7 +107,8 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
     TListReadResult result;
     const QString fullName = path + fileName;
     QStringList lines;
-    if (!TextFile::ReadLines(fullName, lines, &result.Error))
+    TFileStamp stamp;
+    if (!TextFile::ReadLines(fullName, lines, &result.Error, &stamp))
         return result;
 
     TNodeTree& tree = FTree.Tree();
@@ -116,6 +117,7 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
     TStdEntry* rootEntry = FTree.BindEntry(root, displayName, artListe, QString(), QString(), fileName, path);
     rootEntry->Liste()->FModifiziert = false;
     rootEntry->Liste()->FSchreiben = schreiben;
+    rootEntry->Liste()->FDatei = stamp;
     result.Root = root;
 
     TTreeNode* last = root;
@@ -338,7 +340,8 @@ QStringList TListFile::WriteEntryTree(const TTreeNode* root) {
     return TextFile::SplitLines(WriteEntryText(root));
 }
 
-bool TListFile::SaveListFile(const TTreeNode* root, const QString& fileName, QString* error) {
+bool TListFile::SaveListFile(const TTreeNode* root, const QString& fileName, QString* error,
+                             const SafeFile::TWriteOptions& options) {
     const TStdEntry* e = root ? root->Entry() : nullptr;
     if (e && e->Liste() && e->Liste()->FLeseFehler) {
         if (error)
@@ -350,5 +353,5 @@ bool TListFile::SaveListFile(const TTreeNode* root, const QString& fileName, QSt
     // The file it replaces tells the size to expect.
     TextFile::TBuilder bytes(QFileInfo(fileName).size() + (1 << 16));
     WriteTree(root, bytes);
-    return TextFile::WriteBytes(fileName, bytes.Finish(), error);
+    return TextFile::WriteBytes(fileName, bytes.Finish(), error, options);
 }

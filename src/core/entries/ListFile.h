@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/SafeFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +32,10 @@ public:
     static QString WriteEntryText(const TTreeNode* root);
     // Appends the record of one node, every line ended by CR LF.
     static void WriteEntryLines(const TTreeNode* node, bool rootMode, QString& out);
-    // Writes the list atomically to `fileName`; false with a German message on failure.
-    static bool SaveListFile(const TTreeNode* root, const QString& fileName, QString* error);
+    // Writes the list to `fileName` so that a failure leaves the old file or its backup copy;
+    // false with a German message on failure.
+    static bool SaveListFile(const TTreeNode* root, const QString& fileName, QString* error,
+                             const SafeFile::TWriteOptions& options = {});
 
     // The name a list file shows in the tree: without "Std-" and without extension.
     static QString DisplayNameOf(const QString& fileName);

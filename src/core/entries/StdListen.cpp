@@ -214,7 +214,12 @@ bool TStdListen::SaveModifiedLists(const QString& ListName) {
                      : dlg.JSDialogConfirm(TDlgMeldungen::SaveListQuestion(root->Text()));
         if (answer == DlgResult::Yes) {
             QString error;
-            if (!TListFile::SaveListFile(root, e->RealPathAndName(), &error)) {
+            // Only the file that was loaded is written; a backup copy that the list folder
+            // does not take goes beside the user's own list.
+            SafeFile::TWriteOptions options;
+            options.Stamp = &l->FDatei;
+            options.BackupFolder = sp.VarPathListenUser;
+            if (!TListFile::SaveListFile(root, e->RealPathAndName(), &error, options)) {
                 // The list stays modified, and whoever asked must not close or hide over it.
                 FUi.ShowMessageDialog(sp.FPgmExternalName,
                                       TDlgMeldungen::SaveListFailedText(root->Text()) + error,

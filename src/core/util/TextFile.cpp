@@ -1,7 +1,5 @@
 #include "util/TextFile.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cstring>
@@ -138,19 +136,16 @@ QStringList SplitLines(const QString& text) {
     return lines;
 }
 
-bool ReadLines(const QString& fileName, QStringList& lines, QString* error) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                         .arg(fileName, file.errorString());
+bool ReadLines(const QString& fileName, QStringList& lines, QString* error, TFileStamp* stamp) {
+    QByteArray bytes;
+    if (!SafeFile::Read(fileName, bytes, error, stamp))
         return false;
-    }
-    lines = SplitLines(Decode(file.readAll()));
+    lines = SplitLines(Decode(bytes));
     return true;
 }
 
-bool WriteLines(const QString& fileName, const QStringList& lines, QString* error) {
+bool WriteLines(const QString& fileName, const QStringList& lines, QString* error,
+                const SafeFile::TWriteOptions& options) {
     qsizetype size = 0;
     for (const QString& l : lines)
         size += l.size() + 2;
@@ -160,24 +155,17 @@ bool WriteLines(const QString& fileName, const QStringList& lines, QString* erro
         text += l;
         text += QLatin1String("\r\n");
     }
-    return WriteText(fileName, text, error);
+    return WriteText(fileName, text, error, options);
 }
 
-bool WriteText(const QString& fileName, const QString& text, QString* error) {
-    return WriteBytes(fileName, Encode(text), error);
+bool WriteText(const QString& fileName, const QString& text, QString* error,
+               const SafeFile::TWriteOptions& options) {
+    return WriteBytes(fileName, Encode(text), error, options);
 }
 
-bool WriteBytes(const QString& fileName, const QByteArray& bytes, QString* error) {
-    QSaveFile file(fileName);
-    // Unbuffered: a write error must reach commit(), which a failing final flush does not.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
-        if (error)
-            *error =
-                QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+bool WriteBytes(const QString& fileName, const QByteArray& bytes, QString* error,
+                const SafeFile::TWriteOptions& options) {
+    return SafeFile::Write(fileName, bytes, options, error);
 }
 
 TBuilder::TBuilder(qsizetype expectedSize) {

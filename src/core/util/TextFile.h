@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/SafeFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -16,16 +18,18 @@ QByteArray Encode(const QString& text);
 // Splits at CR LF, LF and CR; a final line end adds no empty line.
 QStringList SplitLines(const QString& text);
 
-// Reads and decodes a whole file. False with a German message when it cannot be read.
-bool ReadLines(const QString& fileName, QStringList& lines, QString* error);
-// Writes every line followed by CR LF through a temporary file and a rename; a failed
-// write leaves an existing file untouched.
-bool WriteLines(const QString& fileName, const QStringList& lines, QString* error);
-// Writes a text as it is, encoded as above, through a temporary file and a rename.
-bool WriteText(const QString& fileName, const QString& text, QString* error);
-
-// Writes bytes through a temporary file and a rename.
-bool WriteBytes(const QString& fileName, const QByteArray& bytes, QString* error);
+// Reads and decodes a whole file. False with a German message when it cannot be read;
+// `stamp` tells which file was read.
+bool ReadLines(const QString& fileName, QStringList& lines, QString* error, TFileStamp* stamp = nullptr);
+// Writes every line followed by CR LF. The writes below go through SafeFile: a failed write
+// leaves the old file, or its complete backup copy, intact.
+bool WriteLines(const QString& fileName, const QStringList& lines, QString* error,
+                const SafeFile::TWriteOptions& options = {});
+// Writes a text as it is, encoded as above.
+bool WriteText(const QString& fileName, const QString& text, QString* error,
+               const SafeFile::TWriteOptions& options = {});
+bool WriteBytes(const QString& fileName, const QByteArray& bytes, QString* error,
+                const SafeFile::TWriteOptions& options = {});
 
 // Builds the bytes of a text file piece by piece, in one pass, with the same encoding
 // decision as Encode.
