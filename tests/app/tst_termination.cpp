@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 
 #include "main/Tfrmkor.h"
+#include "settings/QZIniFile.h"
 #include "shell/TerminationSignals.h"
 #include "system/LinuxPlatform.h"
 #include "tree/StdTree.h"
@@ -53,6 +54,11 @@ struct TSignalOnDialog {
     QStringList Seen;
 };
 
+// The start only adds the launcher's table; the window's place comes with closing.
+bool WrittenOnClosing(const QString& settings) {
+    return TQZIniFile(settings, false).SectionExists("Fenster");
+}
+
 TTreeNode* Root(Tfrmkor& window, const QString& name) {
     const TNodeTree& tree = window.StdTree().Tree();
     for (int i = 0; i < tree.TopLevelCount(); ++i)
@@ -94,7 +100,7 @@ void TestTermination::requestDuringStartUpIsKept() {
     QSignalSpy closed(&window, &Tfrmkor::Closed);
     QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 60000);
     // The close query ran: the settings are written, the broken list is left as it was.
-    QVERIFY(QFileInfo::exists(inst.Settings()));
+    QVERIFY(WrittenOnClosing(inst.Settings()));
     if (messageAtStartUp)
         QCOMPARE(ReadAll(inst.List("Kaputt")), Broken);
 }
@@ -121,7 +127,7 @@ void TestTermination::requestClosesAnOpenQuestionAndSavesWithoutAsking() {
     const QStringList rescued = QDir(inst.UserDir() + "Listen-User").entryList({"*-Rettung-A-*.Liste"});
     QCOMPARE(rescued.size(), 1);
     QVERIFY(ReadAll(inst.UserDir() + "Listen-User/" + rescued.first()).contains("KurzInfo=Neu in A"));
-    QVERIFY(QFileInfo::exists(inst.Settings()));
+    QVERIFY(WrittenOnClosing(inst.Settings()));
 }
 
 void TestTermination::signalsEndTheRealProgram_data() {
@@ -148,12 +154,11 @@ void TestTermination::signalsEndTheRealProgram() {
     // The single-instance socket shows the program listens for signals; the window may be
     // anywhere in its start-up.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(inst.Path() + "/kor3"), 120000);
-    QVERIFY(!QFileInfo::exists(inst.Settings()));
     ::kill(pid_t(program.processId()), signal);
     QVERIFY(program.waitForFinished(120000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY(QFileInfo::exists(inst.Settings()));
+    QVERIFY(WrittenOnClosing(inst.Settings()));
     if (messageAtStartUp)
         QCOMPARE(ReadAll(inst.List("Kaputt")), Broken);
 }

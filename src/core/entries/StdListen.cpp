@@ -193,6 +193,16 @@ bool TStdListen::NeedsSaving(const TTreeNode* root) const {
            !e->FName.isEmpty() && (e->FPath == sp.VarPathListenUser || e->FPath == sp.VarPathListen);
 }
 
+bool TStdListen::SaveList(const TTreeNode* root, QString* error) const {
+    const TStdEntry* e = root->Entry();
+    // Only the file that was loaded is written; a backup copy that the list folder does not
+    // take goes beside the user's own list.
+    SafeFile::TWriteOptions options;
+    options.Stamp = &e->Liste()->FDatei;
+    options.BackupFolder = FTree.SystemPar().VarPathListenUser;
+    return TListFile::SaveListFile(root, e->RealPathAndName(), error, options);
+}
+
 bool TStdListen::SaveModifiedLists(const QString& ListName) {
     if (OnStoreNote && FTree.Tree().Selected())
         OnStoreNote();
@@ -214,12 +224,7 @@ bool TStdListen::SaveModifiedLists(const QString& ListName) {
                      : dlg.JSDialogConfirm(TDlgMeldungen::SaveListQuestion(root->Text()));
         if (answer == DlgResult::Yes) {
             QString error;
-            // Only the file that was loaded is written; a backup copy that the list folder
-            // does not take goes beside the user's own list.
-            SafeFile::TWriteOptions options;
-            options.Stamp = &l->FDatei;
-            options.BackupFolder = sp.VarPathListenUser;
-            if (!TListFile::SaveListFile(root, e->RealPathAndName(), &error, options)) {
+            if (!SaveList(root, &error)) {
                 // The list stays modified, and whoever asked must not close or hide over it.
                 FUi.ShowMessageDialog(sp.FPgmExternalName,
                                       TDlgMeldungen::SaveListFailedText(root->Text()) + error,
@@ -243,9 +248,8 @@ QStringList TStdListen::SaveModifiedListsUnattended() {
         TTreeNode* root = tree.TopLevel(k);
         if (!NeedsSaving(root))
             continue;
-        TStdEntry* e = root->Entry();
-        if (TListFile::SaveListFile(root, e->RealPathAndName(), nullptr)) {
-            e->Liste()->FModifiziert = false;
+        if (SaveList(root, nullptr)) {
+            root->Entry()->Liste()->FModifiziert = false;
             continue;
         }
         if (const QString copy = WriteRescueCopy(root); !copy.isEmpty())

@@ -110,6 +110,8 @@ public:
 private:
     // The root of a modified list this user may save to its own place.
     bool NeedsSaving(const TTreeNode* root) const;
+    // Writes the list below `root` into the file it was loaded from.
+    bool SaveList(const TTreeNode* root, QString* error) const;
     QString WriteRescueCopy(const TTreeNode* root) const;
     void SetChecked(TStdListEntry* entry, bool checked);
     // Shows the read error, if any; true when a root was added.
