@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include "launch/AssociationRules.h"
+#include "launch/ProgramSearch.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,16 +186,16 @@ void TestAssociationRules::searchOnPath() {
     const QString cwdTool = MakeProgram(env, "cwdtool", true);
     const QString path = "rel::" + a + "/:" + b;
 
-    QCOMPARE(SearchProgramOnPath("tool", path), tool);
-    QCOMPARE(SearchProgramOnPath("dirtool", path), dirTool);
-    QCOMPARE(SearchProgramOnPath("missing", path), QString());
-    QCOMPARE(SearchProgramOnPath("", path), QString());
+    QCOMPARE(ProgramSearch::FindOnPath("tool", path), tool);
+    QCOMPARE(ProgramSearch::FindOnPath("dirtool", path), dirTool);
+    QCOMPARE(ProgramSearch::FindOnPath("missing", path), QString());
+    QCOMPARE(ProgramSearch::FindOnPath("", path), QString());
 
     // Neither the current directory nor a relative folder of the list stands in for a folder.
     const QString old = QDir::currentPath();
     QVERIFY(QDir::setCurrent(env.Path()));
-    const QString fromCwd1 = SearchProgramOnPath("cwdtool", path);
-    const QString fromCwd2 = SearchProgramOnPath("cwdtool", ".:" + b);
+    const QString fromCwd1 = ProgramSearch::FindOnPath("cwdtool", path);
+    const QString fromCwd2 = ProgramSearch::FindOnPath("cwdtool", ".:" + b);
     QDir::setCurrent(old);
     QCOMPARE(fromCwd1, QString());
     QCOMPARE(fromCwd2, QString());

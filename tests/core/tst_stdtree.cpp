@@ -38,6 +38,7 @@ public:
 class TestStdTree : public QObject {
     Q_OBJECT
 private slots:
+    void programWithoutFolderIsLookedUpOnPath();
     void uniqueLabels();
     void addBelowALeafAddsASibling();
     void labelsFromSources_data();
@@ -177,15 +178,15 @@ void TestStdTree::programFromPath() {
     TTreeNode* found = f.Tree.AddEntry(root, "werkzeug", "", true, 3);
     QCOMPARE(found->Entry()->FPath, env.Path() + "/bin/");
     QVERIFY(found->Entry()->PathSave());
-    QCOMPARE(TStdTree::FindInPath("werkzeug"), env.Path() + "/bin/werkzeug");
-    QVERIFY(TStdTree::FindInPath("").isEmpty());
+    QCOMPARE(f.Tree.FindInPath("werkzeug"), env.Path() + "/bin/werkzeug");
+    QVERIFY(f.Tree.FindInPath("").isEmpty());
 
     // A bare name is never taken from the current folder; a name with a folder part is.
     env.WriteFile("hier/fremd", "#!/bin/sh\n");
     const QString before = QDir::currentPath();
     QDir::setCurrent(env.Path() + "/hier");
-    const QString bare = TStdTree::FindInPath("fremd");
-    const QString relative = TStdTree::FindInPath("./fremd");
+    const QString bare = f.Tree.FindInPath("fremd");
+    const QString relative = f.Tree.FindInPath("./fremd");
     QDir::setCurrent(before);
     QVERIFY(bare.isEmpty());
     QCOMPARE(relative, QString("./fremd"));
@@ -306,7 +307,7 @@ void TestStdTree::bindEntryImagesAndPathSearch() {
     // Links keep their prompt text out of the PATH search.
     qputenv("PATH", "/usr/bin:/bin");
     QVERIFY(bind(150, "ls", "")->Entry()->FPath.isEmpty());
-    QCOMPARE(bind(3, "ls", "")->Entry()->FPath, TStdTree::FindInPath("ls").chopped(2));
+    QCOMPARE(bind(3, "ls", "")->Entry()->FPath, f.Tree.FindInPath("ls").chopped(2));
 }
 
 void TestStdTree::selectByKorPath() {
@@ -445,6 +446,34 @@ void TestStdTree::sortBelowANode() {
     QCOMPARE(f.Nodes().TopLevel(0), z);
     f.Tree.Sort();
     QCOMPARE(f.Nodes().TopLevel(0), a);
+}
+
+void TestStdTree::programWithoutFolderIsLookedUpOnPath() {
+    TTestEnv env;
+    const auto make = [&](const QString& relative, bool executable) {
+        const QString p = env.WriteFile(relative, "#!/bin/sh\n");
+        QFile::setPermissions(p, executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                            : QFile::ReadOwner | QFile::WriteOwner);
+    };
+    make("cwd/werkzeug", true);
+    make("a/werkzeug", false);
+    make("b/werkzeug", true);
+    const QByteArray oldPath = qgetenv("PATH");
+    const QString oldCwd = QDir::currentPath();
+    // "." and a relative folder first, a file that is no program next: none of them counts.
+    qputenv("PATH", QFile::encodeName(".:cwd::" + env.Path() + "/a:" + env.Path() + "/b"));
+    QVERIFY(QDir::setCurrent(env.Path() + "/cwd"));
+    TTreeFixture f;
+    TTreeNode* root = f.AddList("L");
+    TTreeNode* n = f.Nodes().AddChild(root, "Werkzeug");
+    const TStdEntry* e = f.Tree.BindEntry(n, "Werkzeug", artProgramm, "", "", "werkzeug", "");
+    const QString bound = e->FPath;
+    TTreeNode* m = f.Nodes().AddChild(root, "Fehlt");
+    const QString missing = f.Tree.BindEntry(m, "Fehlt", artProgramm, "", "", "fehlt", "")->FPath;
+    QDir::setCurrent(oldCwd);
+    qputenv("PATH", oldPath);
+    QCOMPARE(bound, env.Path() + "/b/");
+    QCOMPARE(missing, QString());
 }
 
 QTEST_GUILESS_MAIN(TestStdTree)

@@ -1,5 +1,7 @@
 #include "LauncherFixture.h"
 
+#include <QFile>
+
 QStringList TRecordingStarter::Kinds() const {
     QStringList k;
     for (const TCall& c : Calls)
@@ -95,6 +97,7 @@ QString TLauncherFixture::Doc(const QString& relative, const QByteArray& bytes) 
 
 QString TLauncherFixture::Exe(const QString& relative) {
     const QString p = Env.WriteFile(relative, "#!/bin/sh\n");
+    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Platform.Programs.insert(p);
     return p;
 }

@@ -38,9 +38,9 @@ TEntryExecution::TEntryExecution(TPgmExtern& launcher, IUiServices& ui, const Tk
     FDlg.SetTitle(systemPar.FPgmExternalName);
 }
 
-QString TEntryExecution::FileOf(const TStdEntry& e) {
+QString TEntryExecution::FileOf(const TStdEntry& e) const {
     if (e.Art() == artProgramm && e.FPath.isEmpty())
-        return TStdTree::FindInPath(e.FName);
+        return e.FName.contains(u'/') ? e.FName : FPlatform.FindProgram(e.FName);
     // A linked program without folder came from a bare command name, which the launcher
     // finds on PATH.
     if (e.Art() == artVerknuepftesProgramm && e.FPath.isEmpty())

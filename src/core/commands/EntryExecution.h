@@ -48,7 +48,7 @@ public:
 
     // The file a file entry stands for. A program without folder is searched: the name in the
     // current directory, then along PATH; empty when it is found nowhere.
-    static QString FileOf(const TStdEntry& e);
+    QString FileOf(const TStdEntry& e) const;
 
 private:
     // Start parameters of a program entry; its start folder becomes the current directory

@@ -10,7 +10,6 @@
 #include "tree/StdTree.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <iterator>
 
@@ -281,7 +280,7 @@ int TkorIcons::GetFileIconIndexByFile(const QString& value, bool program) {
     name = ExpandStored(name);
     // A bare program name, as the external-program slots hold it: the program on the PATH.
     if (!name.contains(u'/')) {
-        const QString found = QStandardPaths::findExecutable(name);
+        const QString found = FPlatform.FindProgram(name);
         if (!found.isEmpty())
             name = found;
     }

@@ -1,6 +1,7 @@
 #include "launch/AssociationRules.h"
 
 #include "entries/ExpandPath.h"
+#include "launch/ProgramSearch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,24 +108,11 @@ QString ExpandShortPath(const QString& path) {
     return path;
 }
 
-QString SearchProgramOnPath(const QString& name, const QString& pathList) {
-    if (name.isEmpty())
-        return {};
-    for (const QString& dir : pathList.split(u':', Qt::SkipEmptyParts)) {
-        if (!QDir::isAbsolutePath(dir))
-            continue;
-        const QFileInfo fi(QDir(dir).filePath(name));
-        if (fi.isFile() && fi.isExecutable())
-            return fi.absoluteFilePath();
-    }
-    return {};
-}
-
 QString ProgramOfCommand(const QString& command, const QString& pathList) {
     QString program = ExtractProgram(command);
     if (program.contains(u'~'))
         program = ExpandShortPath(program);
     if (!program.isEmpty() && !program.contains(u'/'))
-        program = SearchProgramOnPath(program, pathList);
+        program = ProgramSearch::FindOnPath(program, pathList);
     return program;
 }

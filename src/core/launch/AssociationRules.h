@@ -23,10 +23,5 @@ QString ExtractCommandParams(const QString& command);
 // Short (8.3) path components do not exist here: the path as it is.
 QString ExpandShortPath(const QString& path);
 
-// The first executable file `name` in the folders of `pathList` (separated by ":"); empty when
-// there is none. Only absolute folders count: a file that happens to lie in the current
-// directory must not stand in for a program.
-QString SearchProgramOnPath(const QString& name, const QString& pathList);
-
 // The program path of a command line: ExtractProgram, and a bare name searched on `pathList`.
 QString ProgramOfCommand(const QString& command, const QString& pathList);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launch/ProgramSearch.h"
 #include "services/LinkInfo.h"
 
 #include <QString>
@@ -26,6 +27,8 @@ public:
     virtual bool IsShortcut(const QString& fileName) const = 0;
     // Fills `info` with what the shortcut starts; all fields empty when it cannot be read.
     virtual void ResolveShortcut(const QString& fileName, TLinkInfo& info) const = 0;
+    // The program file a bare name stands for: the one PATH search (ProgramSearch.h).
+    virtual QString FindProgram(const QString& name) const { return ProgramSearch::FindOnPath(name); }
 };
 
 // The file-association lookup: which program opens files with an extension.

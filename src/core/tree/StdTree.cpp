@@ -269,18 +269,8 @@ void TStdTree::Sort(TTreeNode* top) {
     SortTree(FTree, top);
 }
 
-QString TStdTree::FindInPath(const QString& name) {
-    if (name.isEmpty())
-        return {};
-    // A name with a folder part is taken as it stands. A bare name is looked up on PATH only,
-    // never in the current folder, which start folders of other programs change.
+QString TStdTree::FindInPath(const QString& name) const {
     if (name.contains(u'/'))
         return QFileInfo(name).isFile() ? name : QString();
-    const QString path = ExpandPath(qEnvironmentVariable("PATH"), QString(), QString());
-    for (const QString& dir : path.split(u':', Qt::SkipEmptyParts)) {
-        const QString candidate = IncludeTrailingPathDelimiter(dir) + name;
-        if (QFileInfo(candidate).isFile())
-            return candidate;
-    }
-    return {};
+    return FPlatform.FindProgram(name);
 }

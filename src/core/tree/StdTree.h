@@ -43,8 +43,9 @@ public:
     // Sorts the whole tree, or only the subtree below `top`.
     void Sort(TTreeNode* top = nullptr);
 
-    // The name itself when it exists, else the first PATH folder that holds it; else empty.
-    static QString FindInPath(const QString& name);
+    // A name with a folder part when that file exists; a bare name searched on PATH (absolute
+    // folders, executable files only); else empty.
+    QString FindInPath(const QString& name) const;
 
 private:
     QString DeriveFolderLabel(const QString& folder) const;

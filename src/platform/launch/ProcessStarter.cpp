@@ -1,4 +1,5 @@
 #include "launch/ProcessStarter.h"
+#include "launch/ProgramSearch.h"
 
 #include "launch/DesktopApps.h"
 
@@ -6,7 +7,6 @@
 #include <QDBusMessage>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -84,7 +84,7 @@ TDesktopApp FindCandidate(const QList<TCandidate>& list, const QString& name, co
                 return app;
             }
         for (const QString& program : c->Programs)
-            if (!QStandardPaths::findExecutable(program).isEmpty())
+            if (!ProgramSearch::FindOnPath(program).isEmpty())
                 return PlainApp(name, icon, program);
     }
     return {};
@@ -93,7 +93,7 @@ TDesktopApp FindCandidate(const QList<TCandidate>& list, const QString& name, co
 // The program file a name stands for, links resolved and Debian's ".wrapper" scripts taken
 // for the program they wrap.
 QString ProgramIdentity(const QString& program) {
-    const QString found = QStandardPaths::findExecutable(program);
+    const QString found = ProgramSearch::FindOnPath(program);
     if (found.isEmpty())
         return {};
     QString base = QFileInfo(QFileInfo(found).canonicalFilePath()).fileName();
@@ -145,7 +145,7 @@ bool TProcessStarter::StartApplication(const TDesktopApp& app, const QString& fi
 QStringList TProcessStarter::ElevatedArguments(const QString& program, const QStringList& arguments) {
     QString full = program;
     if (!program.contains(u'/')) {
-        if (const QString found = QStandardPaths::findExecutable(program); !found.isEmpty())
+        if (const QString found = ProgramSearch::FindOnPath(program); !found.isEmpty())
             full = found;
     } else {
         full = QFileInfo(program).absoluteFilePath();
@@ -155,7 +155,7 @@ QStringList TProcessStarter::ElevatedArguments(const QString& program, const QSt
 
 bool TProcessStarter::StartElevated(const QString& program, const QStringList& arguments,
                                     const QString& workingDirectory) {
-    const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
+    const QString pkexec = ProgramSearch::FindOnPath(QStringLiteral("pkexec"));
     if (pkexec.isEmpty() || program.isEmpty())
         return false;
     return Start(pkexec, ElevatedArguments(program, arguments), workingDirectory);
@@ -224,7 +224,7 @@ TDesktopApp TProcessStarter::TerminalApplication() {
         return app;
     if (!installed.isEmpty())
         return installed.first();
-    if (!QStandardPaths::findExecutable(QStringLiteral("xterm")).isEmpty())
+    if (!ProgramSearch::FindOnPath(QStringLiteral("xterm")).isEmpty())
         return PlainApp(QStringLiteral("XTerm"), QStringLiteral("utilities-terminal"),
                         QStringLiteral("xterm"));
     return {};

@@ -1,4 +1,5 @@
 #include "shortcuts/ShortcutResolver.h"
+#include "launch/ProgramSearch.h"
 
 #include "shortcuts/DesktopEntry.h"
 #include "shortcuts/ExecLine.h"
@@ -6,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -129,7 +129,7 @@ void TShortcutResolver::ResolveDesktopEntry(const QString& fileName, TLinkInfo& 
         QString program = args.takeFirst();
         // A name without "/" is looked up in PATH only, never in the current folder.
         if (!program.contains(u'/')) {
-            const QString found = QStandardPaths::findExecutable(program);
+            const QString found = ProgramSearch::FindOnPath(program);
             if (!found.isEmpty())
                 program = found;
         }

@@ -1,9 +1,9 @@
 #include "system/PortalDarkMode.h"
+#include "launch/ProgramSearch.h"
 
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
@@ -53,7 +53,7 @@ int TPortalDarkMode::PortalColorScheme() const {
 }
 
 bool TPortalDarkMode::GnomePrefersDark() const {
-    const QString program = QStandardPaths::findExecutable(FGsettingsProgram);
+    const QString program = ProgramSearch::FindOnPath(FGsettingsProgram);
     if (program.isEmpty())
         return false;
     QProcess process;
