@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 
+#include "launch/DesktopApps.h"
 #include "launch/XdgAssociations.h"
 
 #include <QFile>
@@ -42,6 +43,7 @@ private slots:
     void extensionForms_data();
     void extensionForms();
     void mimeTypeOfExtension();
+    void fileWithoutExtensionAsOpeningDecides();
 
 private:
     QString Program(const QString& relative) const;
@@ -102,6 +104,7 @@ void TestXdgAssociations::initTestCase() {
                                                   "application/x-kor-user=kor-userapp.desktop\n"
                                                   "application/x-kor-desk=kor-userapp.desktop\n"
                                                   "application/x-kor-ghost=kor-ghost.desktop\n"
+                                                  "text/plain=kor-otherapp.desktop\n"
                                                   "[Removed Associations]\n"
                                                   "application/x-kor-removed=kor-otherapp.desktop\n"
                                                   "application/x-kor-gone=kor-otherapp.desktop\n");
@@ -199,6 +202,19 @@ void TestXdgAssociations::mimeTypeOfExtension() {
     QCOMPARE(TXdgAssociations::MimeTypeOfExtension("korchild"), QString("application/x-kor-child"));
     QCOMPARE(TXdgAssociations::MimeTypeOfExtension("KORCHILD"), QString("application/x-kor-child"));
     QCOMPARE(TXdgAssociations::MimeTypeOfExtension("korunbekannt"), QString());
+}
+
+void TestXdgAssociations::fileWithoutExtensionAsOpeningDecides() {
+    const QString file = FEnv->WriteFile("docs/LIESMICH", "Hallo Welt\n");
+    const TXdgAssociations lookup;
+    QString command, params;
+    // By its content a text file, as opening it sees it.
+    QCOMPARE(lookup.GetAssociatedProgramForFile(file, command, params), FBase + "/bin/otherapp");
+    QCOMPARE(command, FBase + "/bin/otherapp %f");
+    QCOMPARE(DesktopApps::DefaultForType(DesktopApps::MimeTypeOfFile(file)).Program, FBase + "/bin/otherapp");
+    // A file with a known extension answers as its extension does.
+    const QString user = FEnv->WriteFile("docs/bericht.koruser", "x");
+    QCOMPARE(lookup.GetAssociatedProgramForFile(user, command, params), FBase + "/my apps/user app");
 }
 
 QTEST_GUILESS_MAIN(TestXdgAssociations)

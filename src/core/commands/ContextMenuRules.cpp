@@ -6,6 +6,8 @@
 #include "tree/NodeTree.h"
 #include "tree/StdTree.h"
 
+#include <QFileInfo>
+
 using namespace PopUp;
 
 namespace {
@@ -45,7 +47,12 @@ bool TContextMenuRules::EditorIsDefault(const TStdEntry& e, const TUserPar& user
         return false;
     QString command;
     QString params;
-    associations.GetAssociatedProgram(ext.mid(1), command, params);
+    // An existing file is asked about as opening it would decide, by name and content.
+    const QString file = e.RealPathAndName();
+    if (QFileInfo(file).isFile())
+        associations.GetAssociatedProgramForFile(file, command, params);
+    else
+        associations.GetAssociatedProgram(ext.mid(1), command, params);
     return command.trimmed().isEmpty();
 }
 

@@ -39,6 +39,14 @@ public:
     // `fullCommand` receives the raw command, `paramsOnly` the start parameters.
     virtual QString GetAssociatedProgram(const QString& ext, QString& fullCommand,
                                          QString& paramsOnly) const = 0;
+    // The same for an existing file, whose type its content may tell as well (a file without
+    // extension), exactly as opening it decides. By default its extension decides.
+    virtual QString GetAssociatedProgramForFile(const QString& fileName, QString& fullCommand,
+                                                QString& paramsOnly) const {
+        const qsizetype dot = fileName.lastIndexOf(u'.');
+        const QString ext = dot > fileName.lastIndexOf(u'/') ? fileName.mid(dot + 1) : QString();
+        return GetAssociatedProgram(ext, fullCommand, paramsOnly);
+    }
 };
 
 // Until the real lookup is wired in, nothing is associated.

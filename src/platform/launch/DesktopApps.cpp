@@ -163,6 +163,22 @@ QString DesktopApps::MimeTypeOfFile(const QString& fileName) {
     return FromUtf8(guessed.get());
 }
 
+QString DesktopApps::MimeTypeOfName(const QString& fileName) {
+    gboolean uncertain = FALSE;
+    const TGChars type(g_content_type_guess(fileName.toUtf8().constData(), nullptr, 0, &uncertain));
+    // The fallback type of unknown names would claim every unknown extension.
+    if (!type || uncertain || g_content_type_is_unknown(type.get()))
+        return {};
+    return FromUtf8(type.get());
+}
+
+QString DesktopApps::DefaultCommand(const QString& mimeType) {
+    if (mimeType.isEmpty())
+        return {};
+    const TGPtr<GAppInfo> info(g_app_info_get_default_for_type(mimeType.toUtf8().constData(), FALSE));
+    return info ? FromUtf8(g_app_info_get_commandline(info.get())) : QString();
+}
+
 bool DesktopApps::Launch(const QString& id, const QString& file, QString* error) {
     const TGPtr<GDesktopAppInfo> info(g_desktop_app_info_new(id.toUtf8().constData()));
     if (!info) {

@@ -28,6 +28,11 @@ QList<TDesktopApp> WithCategory(const QString& category);
 
 // The MIME type of a file by its name and content; empty when it cannot be told.
 QString MimeTypeOfFile(const QString& fileName);
+// The MIME type files of this name have, by the name alone; empty when the name tells none.
+QString MimeTypeOfName(const QString& fileName);
+// The Exec line of the default application for a MIME type (by the XDG MIME Applications
+// rules, parent types included); empty when none handles it.
+QString DefaultCommand(const QString& mimeType);
 // Starts the application with desktop file id `id` through GIO with `file` (empty: none);
 // GIO fills in the field codes and quotes the file as the entry demands. False, with GIO's
 // message in `error`, when the entry is missing or the start failed.

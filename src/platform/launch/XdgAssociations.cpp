@@ -2,18 +2,21 @@
 
 #include "entries/ExpandPath.h"
 #include "launch/AssociationRules.h"
-#include "launch/GioApps.h"
-
-#include <QMimeDatabase>
+#include "launch/DesktopApps.h"
 
 QString TXdgAssociations::GetAssociatedProgram(const QString& ext, QString& fullCommand,
                                                QString& paramsOnly) const {
     return ProgramForMimeType(MimeTypeOfExtension(NormalizeExtension(ext)), fullCommand, paramsOnly);
 }
 
+QString TXdgAssociations::GetAssociatedProgramForFile(const QString& fileName, QString& fullCommand,
+                                                      QString& paramsOnly) const {
+    return ProgramForMimeType(DesktopApps::MimeTypeOfFile(fileName), fullCommand, paramsOnly);
+}
+
 QString TXdgAssociations::ProgramForMimeType(const QString& mimeType, QString& fullCommand,
                                              QString& paramsOnly) const {
-    fullCommand = DefaultAppCommand(mimeType);
+    fullCommand = DesktopApps::DefaultCommand(mimeType);
     const QString command = TrimControl(fullCommand);
     if (command.isEmpty()) {
         paramsOnly.clear();
@@ -24,11 +27,6 @@ QString TXdgAssociations::ProgramForMimeType(const QString& mimeType, QString& f
 }
 
 QString TXdgAssociations::MimeTypeOfExtension(const QString& ext) {
-    if (ext.isEmpty())
-        return {};
-    const QMimeType type =
-        QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + ext.toLower(), QMimeDatabase::MatchExtension);
-    // The fallback type for unknown names means that no type is known; its applications (if
-    // any) would claim every unknown extension.
-    return type.isValid() && !type.isDefault() ? type.name() : QString();
+    // The same answer GIO gives when it opens such a file by its name.
+    return ext.isEmpty() ? QString() : DesktopApps::MimeTypeOfName(QStringLiteral("x.") + ext.toLower());
 }
