@@ -298,27 +298,29 @@ QStringList TQZIniFile::ReadSections() const {
     return out;
 }
 
-QStringList TQZIniFile::ReadSection(const QString& Section) const {
-    QStringList out;
+QList<const TQZIniFile::TLine*> TQZIniFile::FirstLines(const QString& Section) const {
+    QList<const TLine*> out;
     const qsizetype i = FindSection(Section);
     if (i < 0)
         return out;
     const TSection& sec = FSections[i];
     for (qsizetype k = 0; k < sec.Lines.size(); ++k)
         if (sec.Lines[k].Entry && sec.Find(sec.Lines[k].Key) == k)
-            out.append(sec.Lines[k].Key);
+            out.append(&sec.Lines[k]);
+    return out;
+}
+
+QStringList TQZIniFile::ReadSection(const QString& Section) const {
+    QStringList out;
+    for (const TLine* l : FirstLines(Section))
+        out.append(l->Key);
     return out;
 }
 
 QStringList TQZIniFile::ReadSectionValues(const QString& Section) const {
     QStringList out;
-    const qsizetype i = FindSection(Section);
-    if (i < 0)
-        return out;
-    const TSection& sec = FSections[i];
-    for (qsizetype k = 0; k < sec.Lines.size(); ++k)
-        if (sec.Lines[k].Entry && sec.Find(sec.Lines[k].Key) == k)
-            out.append(sec.Lines[k].Key + u'=' + sec.Lines[k].Value);
+    for (const TLine* l : FirstLines(Section))
+        out.append(l->Key + u'=' + l->Value);
     return out;
 }
 

@@ -110,6 +110,8 @@ private:
     qsizetype AddSection(const QString& Section);
     void ReindexSections();
     const TLine* FindLine(const QString& Section, const QString& Ident) const;
+    // The first line of every key of a section, in file order.
+    QList<const TLine*> FirstLines(const QString& Section) const;
 
     QString FFileName;
     QStringList FPreamble; // lines before the first section
