@@ -63,11 +63,11 @@ bool CheckReadable(const QString& file, QTextStream& err) {
     return true;
 }
 
-void PrintNode(const TTreeNode* node, QTextStream& out) {
-    const int art = node->Entry() ? node->Entry()->Art() : 0;
-    out << QString(2 * node->Level(), u' ') << node->Text() << " (" << art << ")\n";
-    for (int i = 0; i < node->ChildCount(); ++i)
-        PrintNode(node->Child(i), out);
+void PrintNode(TTreeNode* node, QTextStream& out) {
+    TNodeTree::ForEachIn(*node, [&](TTreeNode& n) {
+        const int art = n.Entry() ? n.Entry()->Art() : 0;
+        out << QString(2 * n.Level(), u' ') << n.Text() << " (" << art << ")\n";
+    });
 }
 
 int Show(const QString& file, QTextStream& out, QTextStream& err) {

@@ -44,6 +44,12 @@ int RunKorctlLists(const QStringList& args, QTextStream& out, QTextStream& err) 
         return ExitUsage;
     }
 
+    if (!login.isEmpty() && !TRechte::IsUsableName(login)) {
+        err << QStringLiteral("Der Anwendername \"%1\" ist ungültig: Namen enthalten weder \"/\" noch "
+                              "\"\\\" noch \"..\".\n")
+                   .arg(login);
+        return ExitUsage;
+    }
     TkorSystemPar sp;
     sp.SetPathUser(QFileInfo(dir).absoluteFilePath());
     sp.SetUser(login.isEmpty() ? TLinuxPlatform().LoginName() : login);

@@ -15,7 +15,8 @@ TRun Run(const QStringList& args) {
     return RunKorctlCapture(args);
 }
 
-// A user directory with shared lists, rights for "anna" and an alias "bert" -> "Buero".
+// A user directory with shared lists, rights for "anna", an alias "bert" -> "Buero", an alias
+// of "dora" into the shared lists and a group count of "emil" far beyond his lines.
 struct TUserDir : TTestEnv {
     QString Dir() const { return Path() + "/User"; }
     TUserDir() {
@@ -27,6 +28,8 @@ struct TUserDir : TTestEnv {
                   "[@Default]\nListe 2=Lesen\nListe 10=Lesen\nListe 3=Lesen\n"
                   "[anna]\nalpha=Lesen\nListe 10=Schreiben\n@Gruppe1=Team\n@AnzahlGruppen=1\n"
                   "[bert]\n|Alias=Buero\n"
+                  "[dora]\n|Alias=../Listen/Std-Nur Buero\n"
+                  "[emil]\n@Gruppe1=Team\n@AnzahlGruppen=2147483647\n"
                   "[Buero]\nNur Buero=Schreiben\n"
                   "[\\administrative Rechte]\n\\anna=1\n");
         WriteFile("User/Ini-User/anna.INI", "[ListenShow]\nalpha=0\nListe 2=1\n");
@@ -45,6 +48,8 @@ private slots:
     void missingRechteIni();
     void usageErrors_data();
     void usageErrors();
+    void unusableUserName_data();
+    void unusableUserName();
     void realExecutable();
 };
 
@@ -62,6 +67,15 @@ void TestKorctlLists::listsOfAUser_data() {
                               "Liste 2\tLesen\tangezeigt\n"
                               "Liste 10\tLesen\tausgeblendet\n"
                               "Nur Buero\tSchreiben\tangezeigt\n";
+    QTest::newRow("Alias mit Ordner gilt nicht") << "dora"
+                                                 << "Anwender: dora\nAdministrator: nein\n"
+                                                    "Liste 2\tLesen\tangezeigt\n"
+                                                    "Liste 10\tLesen\tangezeigt\n";
+    QTest::newRow("riesige Gruppenanzahl") << "emil"
+                                           << "Anwender: emil\nAdministrator: nein\n"
+                                              "Beta\tSchreiben\tangezeigt\n"
+                                              "Liste 2\tLesen\tangezeigt\n"
+                                              "Liste 10\tLesen\tangezeigt\n";
     QTest::newRow("unbekannt") << "carla"
                                << "Anwender: carla\nAdministrator: nein\n"
                                   "Liste 2\tLesen\tangezeigt\n"
@@ -115,6 +129,22 @@ void TestKorctlLists::usageErrors() {
     QCOMPARE(r.Code, 2);
     QVERIFY(r.Out.isEmpty());
     QVERIFY2(r.Err.contains("korctl lists --dir"), qPrintable(r.Err));
+}
+
+void TestKorctlLists::unusableUserName_data() {
+    QTest::addColumn<QString>("user");
+    QTest::newRow("Ordner darueber") << "../Listen/Std-alpha";
+    QTest::newRow("Schraegstrich") << "a/b";
+    QTest::newRow("Rueckstrich") << "a\\b";
+}
+
+void TestKorctlLists::unusableUserName() {
+    QFETCH(QString, user);
+    TUserDir dir;
+    const TRun r = Run({"lists", "--dir", dir.Dir(), "--user", user});
+    QCOMPARE(r.Code, 2);
+    QVERIFY(r.Out.isEmpty());
+    QVERIFY2(r.Err.contains("Der Anwendername \"" + user + "\" ist ungültig"), qPrintable(r.Err));
 }
 
 void TestKorctlLists::realExecutable() {

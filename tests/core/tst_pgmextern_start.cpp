@@ -84,6 +84,14 @@ void TstPgmExternStart::startTarget_data() {
                                           << ""
                                           << "" << false << "OpenDefault"
                                           << "<b>/docs/a.txt" << QStringList() << "";
+    QTest::newRow("document named with a trailing blank") << "<b>/docs/trail.txt "
+                                                          << ""
+                                                          << "" << false << "OpenDefault"
+                                                          << "<b>/docs/trail.txt " << QStringList() << "";
+    QTest::newRow("blanks around a stored path") << " <b>/docs/a.txt "
+                                                 << ""
+                                                 << "" << false << "OpenDefault"
+                                                 << "<b>/docs/a.txt" << QStringList() << "";
     QTest::newRow("elevated program") << "<b>/bin/tool"
                                       << "-v"
                                       << "" << true << "StartElevated"
@@ -103,6 +111,8 @@ void TstPgmExternStart::startTarget() {
     F->Exe("stick/Tools/x.sh");
     F->Doc("docs/a.txt");
     F->Doc("docs/it's \"a\" b.txt");
+    F->Doc("docs/trail.txt ");
+    F->Doc("docs/trail.txt");
     qputenv("KOR_TEST_DOCS", QFile::encodeName(F->Base + "/docs"));
     const auto fill = [this](QString s) { return s.replace("<b>", F->Base); };
     QVERIFY(F->Launcher().Start(0, fill(target), fill(par), fill(pfad), 1, runAs));

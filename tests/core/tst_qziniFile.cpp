@@ -37,6 +37,7 @@ private slots:
     void fontStyle();
     void rectFallsBackPerMember();
     void eraseAndDelete();
+    void manySectionsAndKeys();
     void lineBreakInValueStaysOneLine();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
@@ -366,6 +367,51 @@ void TestQZIniFile::eraseAndDelete() {
     const QString dup = env.WriteFile("b.ini", "[A]\r\nk=1\r\nK=2\r\nj=3\r\n");
     const TQZIniFile other(dup, false);
     QCOMPARE(other.ReadSection("A"), QStringList({"k", "j"}));
+}
+
+void TestQZIniFile::manySectionsAndKeys() {
+    // A rights file of 50 000 users and one section of 20 000 keys.
+    constexpr int Users = 50000;
+    constexpr int Keys = 20000;
+    QByteArray text;
+    for (int i = 0; i < Users; ++i)
+        text += "[Anwender" + QByteArray::number(i) + "]\r\nListe=Lesen\r\n@Gruppe1=G" +
+                QByteArray::number(i) + "\r\n";
+    text += "[Viele]\r\n";
+    for (int k = 0; k < Keys; ++k)
+        text += QByteArray::number(k) + "=" + QByteArray::number(k * 2) + "\r\n";
+    text += "[ANWENDER7]\r\nNeu=1\r\nliste=Schreiben\r\n";
+    TTestEnv env;
+    const QString file = env.WriteFile("Rechte.INI", text);
+    TQZIniFile ini(file, true);
+
+    QCOMPARE(ini.ReadSections().size(), Users + 1);
+    QCOMPARE(ini.ReadString("anwender49999", "@GRUPPE1", Missing), QString("G49999"));
+    // A header met again adds its keys; of two equal keys the first counts.
+    QCOMPARE(ini.ReadSection("Anwender7"), QStringList({"Liste", "@Gruppe1", "Neu"}));
+    QCOMPARE(ini.ReadString("Anwender7", "Liste", Missing), QString("Lesen"));
+    const QStringList keys = ini.ReadSection("viele");
+    QCOMPARE(keys.size(), Keys);
+    QCOMPARE(keys.last(), QString::number(Keys - 1));
+    QCOMPARE(ini.ReadInteger("Viele", "12345", -1), 24690);
+    QCOMPARE(ini.ReadSectionValues("Viele").at(3), QString("3=6"));
+
+    // Erasing and adding keep every other section and key where it was.
+    ini.EraseSection("Anwender3");
+    ini.DeleteKey("Viele", "0");
+    ini.WriteString("anwender49998", "Liste", "Schreiben");
+    ini.WriteString("Neu", "K", "v");
+    QVERIFY(!ini.SectionExists("Anwender3"));
+    QCOMPARE(ini.ReadString("Anwender4", "Liste", Missing), QString("Lesen"));
+    QCOMPARE(ini.ReadString("Anwender49998", "liste", Missing), QString("Schreiben"));
+    QCOMPARE(ini.ReadSection("Viele").first(), QString("1"));
+    QCOMPARE(ini.ReadInteger("Viele", "19999", -1), 39998);
+    QCOMPARE(ini.ReadSections().last(), QString("Neu"));
+    QVERIFY(ini.UpdateFile());
+    const TQZIniFile again(file, false);
+    QCOMPARE(again.ReadSections().size(), Users + 1);
+    QCOMPARE(again.ReadString("Anwender49998", "Liste", Missing), QString("Schreiben"));
+    QCOMPARE(again.ReadString("neu", "k", Missing), QString("v"));
 }
 
 void TestQZIniFile::lineBreakInValueStaysOneLine() {

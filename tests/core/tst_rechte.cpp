@@ -84,6 +84,8 @@ private slots:
     void rightsOfTheLists_data();
     void rightsOfTheLists();
     void aliasTakesSectionSettingsAndOwnList();
+    void aliasWithFolderPartIsIgnored_data();
+    void aliasWithFolderPartIsIgnored();
     void administrator_data();
     void administrator();
     void missingRechteIni();
@@ -121,6 +123,20 @@ void TestRechte::rightsOfTheLists_data() {
     QTest::newRow("Gruppen nur bis zur Anzahl")
         << QByteArray("[@B]\nListe2=Schreiben\n[anna]\n@Gruppe1=A\n@Gruppe2=B\n@AnzahlGruppen=1\n")
         << QByteArray() << "anna*=S";
+    // The count may say anything: only the lines that exist are asked, in number order.
+    QTest::newRow("riesige Gruppenanzahl")
+        << QByteArray("[@A]\nListe1=Schreiben\n[anna]\n@Gruppe1=A\n@AnzahlGruppen=2147483647\n")
+        << QByteArray() << "Liste1=S anna*=S";
+    QTest::newRow("Gruppen nach ihrer Nummer")
+        << QByteArray("[@A]\nListe1=Lesen\n[@B]\nListe1=Schreiben\n"
+                      "[anna]\n@Gruppe2=A\n@gruppe1=B\n@AnzahlGruppen=$7FFFFFFF\n")
+        << QByteArray() << "Liste1=S anna*=S";
+    QTest::newRow("Nummer mit fuehrender Null")
+        << QByteArray("[@A]\nListe1=Lesen\n[anna]\n@Gruppe01=A\n@AnzahlGruppen=1\n") << QByteArray()
+        << "anna*=S";
+    QTest::newRow("negative Gruppenanzahl")
+        << QByteArray("[@A]\nListe1=Lesen\n[anna]\n@Gruppe1=A\n@AnzahlGruppen=-2147483648\n") << QByteArray()
+        << "anna*=S";
     QTest::newRow("Gruppe ohne Abschnitt")
         << QByteArray("[@B]\nListe2=Lesen\n[anna]\n@Gruppe1=Fehlt\n@Gruppe2=B\n@AnzahlGruppen=2\n")
         << QByteArray() << "Liste2=L anna*=S";
@@ -168,6 +184,32 @@ void TestRechte::aliasTakesSectionSettingsAndOwnList() {
     QVERIFY(!TRechte::ReadAlias(g.SystemPar));
     QCOMPARE(g.SystemPar.VarUser, QString("anna"));
     QCOMPARE(g.Ui.Count(), 0);
+}
+
+void TestRechte::aliasWithFolderPartIsIgnored_data() {
+    QTest::addColumn<QString>("alias");
+    QTest::newRow("into the shared lists") << "../Listen/Std-Liste1";
+    QTest::newRow("slash") << "Buero/x";
+    QTest::newRow("backslash") << "Buero\\x";
+    QTest::newRow("two dots") << "..";
+}
+
+void TestRechte::aliasWithFolderPartIsIgnored() {
+    QFETCH(QString, alias);
+    TRechteFixture f;
+    f.WriteRechte("[anna]\n|Alias=" + alias.toUtf8() + "\n[" + alias.toUtf8() +
+                  "]\nListe2=Schreiben\n[@Default]\nListe1=Lesen\n");
+    const QByteArray shared = ReadAll(f.SystemPar.VarPathListen + "Std-Liste1.Liste");
+    f.StartUp();
+    // The login name stays: the shared list is not made the user's own, writable one.
+    QCOMPARE(f.SystemPar.VarUser, QString("anna"));
+    QCOMPARE(f.SystemPar.VarFileListeUser, QString("anna.Liste"));
+    QCOMPARE(f.Offered(), QString("Liste1=L anna*=S"));
+    QVERIFY(f.Root("anna")->Entry()->Liste()->FSchreiben);
+    QVERIFY(!f.Root("anna")->HasChildren());
+    QVERIFY(!f.Root("Liste1")->Entry()->Liste()->FSchreiben);
+    QVERIFY(f.TreeMatchesMenu());
+    QCOMPARE(ReadAll(f.SystemPar.VarPathListen + "Std-Liste1.Liste"), shared);
 }
 
 void TestRechte::administrator_data() {

@@ -20,6 +20,8 @@ private slots:
     void tooltip();
     void expandPath_data();
     void expandPath();
+    void expandPathKeepsExistingBlanks_data();
+    void expandPathKeepsExistingBlanks();
     void realPathUsesProgramDrive();
     void modificationIsSticky();
     void rightsComeFromTheListRoot();
@@ -270,6 +272,42 @@ void TestStdEntry::expandPath() {
     qputenv("KOR_LONG", QByteArray(1100, 'a'));
     qunsetenv("KOR_NOPE");
     QCOMPARE(ExpandPath(path, drive, placeholder), expected);
+}
+
+void TestStdEntry::expandPathKeepsExistingBlanks_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("files"); // below <d>; a trailing "/" makes a folder
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("file named with a trailing blank")
+        << "<d>/trail.txt " << QStringList{"trail.txt ", "trail.txt"} << "<d>/trail.txt ";
+    QTest::newRow("only the trimmed name exists") << "<d>/x.txt " << QStringList{"x.txt"} << "<d>/x.txt";
+    QTest::newRow("blanks around, nothing exists") << " <d>/x.txt \t" << QStringList() << "<d>/x.txt";
+    QTest::newRow("folder named with a trailing blank")
+        << "<d>/Ordner " << QStringList{"Ordner /", "Ordner/"} << "<d>/Ordner ";
+    QTest::newRow("after the variable")
+        << "%KOR_T2%/trail.txt " << QStringList{"trail.txt "} << "<d>/trail.txt ";
+    QTest::newRow("after the drive token")
+        << "$myDrive$/trail.txt " << QStringList{"trail.txt "} << "<d>/trail.txt ";
+}
+
+void TestStdEntry::expandPathKeepsExistingBlanks() {
+    QFETCH(QString, stored);
+    QFETCH(QStringList, files);
+    QFETCH(QString, expected);
+    TTestEnv env;
+    for (const QString& f : files) {
+        if (f.endsWith(u'/'))
+            env.MakeDir(f);
+        else
+            env.WriteFile(f, "x");
+    }
+    qputenv("KOR_T2", QFile::encodeName(env.Path()));
+    const auto fill = [&](QString s) { return s.replace("<d>", env.Path()); };
+    QCOMPARE(ExpandPath(fill(stored), env.Path(), "$myDrive$"), fill(expected));
+    const bool folder = expected.endsWith("Ordner ");
+    QCOMPARE(DirectoryExistsExpanded(fill(stored), env.Path(), "$myDrive$"), folder);
+    QCOMPARE(FileExistsExpanded(fill(stored), env.Path(), "$myDrive$"), !files.isEmpty() && !folder);
+    qunsetenv("KOR_T2");
 }
 
 void TestStdEntry::realPathUsesProgramDrive() {

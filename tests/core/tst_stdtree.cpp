@@ -299,11 +299,11 @@ void TestStdTree::bindEntryImagesAndPathSearch() {
     TTreeNode* dir = bind(201, "", "/x");
     QCOMPARE(dir->ImageIndex(), IIconService::Folder);
     QVERIFY(dir->ForceButtons());
-    TTreeNode* group = bind(200, "G", "ignored|/x/");
+    TTreeNode* group = bind(200, "G", "");
     QVERIFY(group->Entry()->FName.isEmpty());
-    QCOMPARE(group->Entry()->FPath, QString("/x/"));
-    // The part before the first "|" is cut off.
-    QCOMPARE(bind(0, "b", "a|b|c")->Entry()->FPath, QString("b|c"));
+    // Only a linked program's path is "extension|folder"; elsewhere "|" belongs to the path.
+    QCOMPARE(bind(2, "p", "pdf|/x/|y/")->Entry()->FPath, QString("/x/|y/"));
+    QCOMPARE(bind(0, "b", "a|b|c")->Entry()->FPath, QString("a|b|c"));
     // Links keep their prompt text out of the PATH search.
     qputenv("PATH", "/usr/bin:/bin");
     QVERIFY(bind(150, "ls", "")->Entry()->FPath.isEmpty());

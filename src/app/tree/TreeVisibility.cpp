@@ -4,6 +4,9 @@
 
 #include <QTreeView>
 
+#include <utility>
+#include <vector>
+
 TTreeVisibility::TTreeVisibility(TNodeTree& tree, TTreeModel& model, QTreeView& view, QObject* parent)
     : QObject(parent), FTree(tree), FModel(model), FView(view) {
     FTree.AddObserver(this);
@@ -25,13 +28,19 @@ bool TTreeVisibility::SetRow(const TTreeNode& node, bool hidden) {
 }
 
 void TTreeVisibility::SyncChildren(const TTreeNode* node, bool covered) {
+    // Each pending node with whether an ancestor's row hides it; no recursion, so any depth of
+    // list works.
+    std::vector<std::pair<const TTreeNode*, bool>> pending;
     const int count = node ? node->ChildCount() : FTree.TopLevelCount();
-    for (int i = 0; i < count; ++i) {
-        const TTreeNode* c = node ? node->Child(i) : FTree.TopLevel(i);
+    for (int i = count - 1; i >= 0; --i)
+        pending.emplace_back(node ? node->Child(i) : FTree.TopLevel(i), covered);
+    while (!pending.empty()) {
+        const auto [c, cover] = pending.back();
+        pending.pop_back();
         const bool hidden = HiddenNow(*c);
-        SetRow(*c, hidden && !covered);
-        if (c->HasChildren())
-            SyncChildren(c, covered || hidden);
+        SetRow(*c, hidden && !cover);
+        for (int i = c->ChildCount() - 1; i >= 0; --i)
+            pending.emplace_back(c->Child(i), cover || hidden);
     }
 }
 

@@ -50,16 +50,27 @@ QString TrimControl(const QString& s) {
 }
 
 QString ExpandPath(const QString& path, const QString& drive, const QString& placeholder) {
-    QString result;
-    if (!path.contains(u'%'))
-        result = path.size() < ExpandBufferSize ? TrimControl(path) : path;
-    else if (QString expanded; ExpandEnvironment(path, expanded))
-        result = TrimControl(expanded);
-    else
-        result = path;
-    if (!placeholder.isEmpty())
-        result.replace(placeholder, drive, Qt::CaseSensitive);
-    return result;
+    const auto placed = [&](QString s) {
+        if (!placeholder.isEmpty())
+            s.replace(placeholder, drive, Qt::CaseSensitive);
+        return s;
+    };
+    QString expanded;
+    if (!path.contains(u'%')) {
+        if (path.size() >= ExpandBufferSize)
+            return placed(path);
+        expanded = path;
+    } else if (!ExpandEnvironment(path, expanded)) {
+        return placed(path);
+    }
+    const QString trimmed = TrimControl(expanded);
+    if (trimmed.size() == expanded.size())
+        return placed(expanded);
+    // Blanks at the ends belong to the name when a file or folder of exactly that name exists.
+    QString untrimmed = placed(expanded);
+    if (QFileInfo::exists(untrimmed))
+        return untrimmed;
+    return placed(trimmed);
 }
 
 bool FileExistsExpanded(const QString& path, const QString& drive, const QString& placeholder) {

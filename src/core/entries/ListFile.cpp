@@ -245,6 +245,37 @@ bool HasLineBreak(QStringView s) {
     return false;
 }
 
+// Calls `put(key, value)` for the one-line values of a record that follow its label and kind,
+// in file order.
+template <typename Put> void ForEachValue(const TStdEntry& e, bool rootMode, Put put) {
+    if (!rootMode) {
+        if (e.Art() == artVerknuepftesProgramm) {
+            put(QLatin1StringView("Name    ="), e.FSpezString);
+        } else {
+            if (!e.FName.isEmpty())
+                put(QLatin1StringView("Name    ="), e.FName);
+            if (e.PathSave())
+                put(QLatin1StringView("Pfad    ="), e.FPath);
+            if (e.Art() == artVerzeichnis && !e.FSpezString.isEmpty())
+                put(QLatin1StringView("FileList="), e.FSpezString);
+        }
+        if (const TDataSpezEXE* exe = e.Exe(); exe && e.IsProgram()) {
+            if (!exe->FStartPar.isEmpty())
+                put(QLatin1StringView("StartPar="), exe->FStartPar);
+            if (!exe->FStartPfad.isEmpty())
+                put(QLatin1StringView("StartDir="), exe->FStartPfad);
+        }
+        if (const TDataSpezDir* d = e.Dir(); d && e.Art() == artVerzeichnis) {
+            const char16_t flags[4] = {
+                char16_t(d->FAuswahlDrehen ? u'1' : u'0'), char16_t(d->FIncludeDir ? u'1' : u'0'),
+                char16_t(d->FIncludeHidden ? u'1' : u'0'), char16_t(d->FIncludeSystem ? u'1' : u'0')};
+            put(QLatin1StringView("FileFilt="), QStringView(flags, 4));
+        }
+    }
+    if (!e.FIconName.isEmpty())
+        put(QLatin1StringView("IconName="), e.FIconName);
+}
+
 template <typename Sink> void WriteRecord(const TTreeNode* node, bool rootMode, Sink& out) {
     const TStdEntry* e = node->Entry();
     if (!e || e->IsTemp())
@@ -259,7 +290,11 @@ template <typename Sink> void WriteRecord(const TTreeNode* node, bool rootMode, 
     };
 
     if (!rootMode) {
-        put(QLatin1StringView("KurzInfo="), e->FKurzInfo);
+        // Labels are kept free of control characters where they are set; this is the last guard.
+        if (TStdEntry::IsOneLineLabel(e->FKurzInfo))
+            put(QLatin1StringView("KurzInfo="), e->FKurzInfo);
+        else
+            put(QLatin1StringView("KurzInfo="), TStdEntry::OneLineLabel(e->FKurzInfo));
         char16_t digits[4];
         qsizetype n = 0;
         for (int v = e->Art();; v /= 10) {
@@ -268,31 +303,8 @@ template <typename Sink> void WriteRecord(const TTreeNode* node, bool rootMode, 
                 break;
         }
         put(QLatin1StringView("Art     ="), QStringView(digits + 4 - n, n));
-        if (e->Art() == artVerknuepftesProgramm) {
-            put(QLatin1StringView("Name    ="), e->FSpezString);
-        } else {
-            if (!e->FName.isEmpty())
-                put(QLatin1StringView("Name    ="), e->FName);
-            if (e->PathSave())
-                put(QLatin1StringView("Pfad    ="), e->FPath);
-            if (e->Art() == artVerzeichnis && !e->FSpezString.isEmpty())
-                put(QLatin1StringView("FileList="), e->FSpezString);
-        }
-        if (const TDataSpezEXE* exe = e->Exe(); exe && e->IsProgram()) {
-            if (!exe->FStartPar.isEmpty())
-                put(QLatin1StringView("StartPar="), exe->FStartPar);
-            if (!exe->FStartPfad.isEmpty())
-                put(QLatin1StringView("StartDir="), exe->FStartPfad);
-        }
-        if (const TDataSpezDir* d = e->Dir(); d && e->Art() == artVerzeichnis) {
-            const char16_t flags[4] = {char16_t(d->FAuswahlDrehen ? u'1' : u'0'), char16_t(d->FIncludeDir ? u'1' : u'0'),
-                                       char16_t(d->FIncludeHidden ? u'1' : u'0'),
-                                       char16_t(d->FIncludeSystem ? u'1' : u'0')};
-            put(QLatin1StringView("FileFilt="), QStringView(flags, 4));
-        }
     }
-    if (!e->FIconName.isEmpty())
-        put(QLatin1StringView("IconName="), e->FIconName);
+    ForEachValue(*e, rootMode, put);
     // The note as one text split at every line end: a line holding line ends becomes several.
     for (const QString& line : e->Lines()) {
         if (!HasLineBreak(line)) {
@@ -305,8 +317,9 @@ template <typename Sink> void WriteRecord(const TTreeNode* node, bool rootMode, 
     put(QLatin1StringView("*EndEntry-----------------------"), QStringView());
 }
 
-template <typename Sink> void WriteTree(const TTreeNode* root, Sink& out) {
-    WriteRecord(root, true, out);
+// Calls `visit(node, rootMode)` for the root and every stored node below it, in file order.
+template <typename Visit> void ForEachStored(const TTreeNode* root, Visit visit) {
+    visit(root, true);
     std::vector<const TTreeNode*> pending;
     for (int i = root->ChildCount() - 1; i >= 0; --i)
         pending.push_back(root->Child(i));
@@ -316,28 +329,62 @@ template <typename Sink> void WriteTree(const TTreeNode* root, Sink& out) {
         // Temporary nodes write nothing, and neither do their descendants.
         if (n->Entry() && n->Entry()->IsTemp())
             continue;
-        WriteRecord(n, false, out);
+        visit(n, false);
         for (int i = n->ChildCount() - 1; i >= 0; --i)
             pending.push_back(n->Child(i));
     }
 }
 
-} // namespace
-
-void TListFile::WriteEntryLines(const TTreeNode* node, bool rootMode, QString& out) {
-    TStringSink sink{out};
-    WriteRecord(node, rootMode, sink);
+template <typename Sink> void WriteTree(const TTreeNode* root, Sink& out) {
+    ForEachStored(root, [&](const TTreeNode* n, bool rootMode) { WriteRecord(n, rootMode, out); });
 }
 
-QString TListFile::WriteEntryText(const TTreeNode* root) {
+} // namespace
+
+bool TListFile::CheckOneLineValues(const TTreeNode* root, QString* error) {
+    bool ok = true;
+    ForEachStored(root, [&](const TTreeNode* n, bool rootMode) {
+        const TStdEntry* e = n->Entry();
+        if (!ok || !e)
+            return;
+        ForEachValue(*e, rootMode, [&](QLatin1StringView key, QStringView value) {
+            if (!ok || !HasLineBreak(value))
+                return;
+            ok = false;
+            if (error)
+                *error =
+                    QStringLiteral("Der Wert \"%1\" des Eintrags \"%2\" enthält einen Zeilenumbruch, den "
+                                   "die Listendatei nicht aufnehmen kann.")
+                        .arg(QString(key).remove(u'=').trimmed(), e->korPath());
+        });
+    });
+    return ok;
+}
+
+bool TListFile::WriteEntryLines(const TTreeNode* node, bool rootMode, QString& out) {
+    const TStdEntry* e = node->Entry();
+    bool ok = true;
+    if (e)
+        ForEachValue(*e, rootMode,
+                     [&](QLatin1StringView, QStringView value) { ok = ok && !HasLineBreak(value); });
+    if (!ok)
+        return false;
+    TStringSink sink{out};
+    WriteRecord(node, rootMode, sink);
+    return true;
+}
+
+QString TListFile::WriteEntryText(const TTreeNode* root, QString* error) {
+    if (!CheckOneLineValues(root, error))
+        return {};
     QString out;
     TStringSink sink{out};
     WriteTree(root, sink);
     return out;
 }
 
-QStringList TListFile::WriteEntryTree(const TTreeNode* root) {
-    return TextFile::SplitLines(WriteEntryText(root));
+QStringList TListFile::WriteEntryTree(const TTreeNode* root, QString* error) {
+    return TextFile::SplitLines(WriteEntryText(root, error));
 }
 
 bool TListFile::SaveListFile(const TTreeNode* root, const QString& fileName, QString* error,
@@ -348,6 +395,15 @@ bool TListFile::SaveListFile(const TTreeNode* root, const QString& fileName, QSt
             *error = QStringLiteral("Die Liste \"%1\" wurde nicht vollständig gelesen und wird deshalb nicht "
                                     "gespeichert.")
                          .arg(fileName);
+        return false;
+    }
+    // A value with a line break would come back as other records: nothing is written.
+    if (QString why; !CheckOneLineValues(root, &why)) {
+        if (error)
+            *error =
+                QStringLiteral("Die Liste \"%1\" wurde nicht gespeichert: %2\r\nDie bisherige Datei bleibt "
+                               "unverändert.")
+                    .arg(fileName, why);
         return false;
     }
     // The file it replaces tells the size to expect.

@@ -35,6 +35,29 @@ void TStdEntry::SetArt(int value) {
     }
 }
 
+bool TStdEntry::IsOneLineLabel(QStringView label) {
+    for (const QChar c : label)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+QString TStdEntry::OneLineLabel(const QString& label) {
+    if (IsOneLineLabel(label))
+        return label;
+    QString out = label;
+    for (QChar& c : out)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    return out;
+}
+
+void TStdEntry::SetKurzInfo(const QString& label) {
+    FKurzInfo = OneLineLabel(label);
+    if (FNode)
+        FNode->SetText(FKurzInfo);
+}
+
 QString TStdEntry::NoteText() const {
     if (FLines.isEmpty())
         return {};
@@ -335,15 +358,18 @@ QString TStdEntry::GetTooltip() const {
 }
 
 bool TStdEntry::FilterActiv() const {
-    if (FArt == artVerzeichnis) {
-        const TDataSpezDir* d = Dir();
-        return d && (d->FAuswahlDrehen || !FSpezString.isEmpty() || !d->FIncludeDir);
+    // A folder inside a directory entry follows its parent, up to the directory entry.
+    const TStdEntry* e = this;
+    while (e->FArt == artOrdnerImVerzeichnis) {
+        const TTreeNode* p = e->FNode ? e->FNode->Parent() : nullptr;
+        e = p ? p->Entry() : nullptr;
+        if (!e)
+            return false;
     }
-    if (FArt == artOrdnerImVerzeichnis) {
-        const TTreeNode* p = FNode ? FNode->Parent() : nullptr;
-        return p && p->Entry() && p->Entry()->FilterActiv();
-    }
-    return false;
+    if (e->FArt != artVerzeichnis)
+        return false;
+    const TDataSpezDir* d = e->Dir();
+    return d && (d->FAuswahlDrehen || !e->FSpezString.isEmpty() || !d->FIncludeDir);
 }
 
 void TStdEntry::CloseNode() {

@@ -29,6 +29,13 @@ public:
     bool FIsIconSet = false;
     bool FIsFavorite = false;
 
+    // Sets the label and the node text to one value, control characters as blanks.
+    void SetKurzInfo(const QString& label);
+    // A label keeps to its line of the list file: every control character (line breaks, tabs,
+    // ...) becomes a blank.
+    static QString OneLineLabel(const QString& label);
+    static bool IsOneLineLabel(QStringView label);
+
     int Art() const { return FArt; }
     // Recomputes FPathSave; a new kind replaces the data object with a fresh one.
     void SetArt(int value);

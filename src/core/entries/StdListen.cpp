@@ -266,6 +266,9 @@ QString TStdListen::WriteRescueCopy(const TTreeNode* root) const {
                                   QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     const QString ext = QStringLiteral(".Liste");
     const QString text = TListFile::WriteEntryText(root);
+    // A value that would break the format cannot be written anywhere.
+    if (text.isEmpty())
+        return {};
     for (const QString& folder : {sp.VarPathListenUser, QDir::homePath() + u'/'}) {
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
             continue;

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -204,16 +205,22 @@ void TkorIcons::UpdateFilterOverlay(TTreeNode* node, bool active) const {
     if (!node || !FSystemPar)
         return;
     const int filter = FSystemPar->FOverlayIndexFilter;
-    if (node->OverlayIndex() >= 0 && node->OverlayIndex() != filter)
-        return;
-    const TStdEntry* e = node->Entry();
-    if (!e || !IsFolderKind(e->Art())) {
-        node->SetOverlayIndex(-1);
-        return;
+    // Folders below folders, as deep as they go, without recursion.
+    std::vector<TTreeNode*> pending{node};
+    while (!pending.empty()) {
+        TTreeNode* n = pending.back();
+        pending.pop_back();
+        if (n->OverlayIndex() >= 0 && n->OverlayIndex() != filter)
+            continue;
+        const TStdEntry* e = n->Entry();
+        if (!e || !IsFolderKind(e->Art())) {
+            n->SetOverlayIndex(-1);
+            continue;
+        }
+        n->SetOverlayIndex(active ? filter : -1);
+        for (int i = n->ChildCount() - 1; i >= 0; --i)
+            pending.push_back(n->Child(i));
     }
-    node->SetOverlayIndex(active ? filter : -1);
-    for (int i = 0; i < node->ChildCount(); ++i)
-        UpdateFilterOverlay(node->Child(i), active);
 }
 
 int TkorIcons::GetFileIconIndex(const QString& value, const QString& iconName) {

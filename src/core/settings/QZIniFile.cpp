@@ -8,9 +8,17 @@
 
 namespace {
 
+// Section and key names compare case-insensitively; their folded form is the index key.
+QString Folded(const QString& name) {
+    return name.toCaseFolded();
+}
+
 bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+// Most sections hold a few keys: they are searched line by line, longer ones through an index.
+constexpr qsizetype IndexFrom = 32;
 
 bool IsComment(const QString& line) {
     return line.startsWith(u';') || line.startsWith(u'#');
@@ -64,10 +72,8 @@ void TQZIniFile::Parse(const QStringList& lines) {
         if (s.size() >= 2 && s.startsWith(u'[') && s.endsWith(u']')) {
             const QString name = s.mid(1, s.size() - 2).trimmed();
             current = FindSection(name);
-            if (current < 0) {
-                FSections.append(TSection{name, {}});
-                current = FSections.size() - 1;
-            }
+            if (current < 0)
+                current = AddSection(name);
             continue;
         }
         if (current < 0) {
@@ -76,10 +82,43 @@ void TQZIniFile::Parse(const QStringList& lines) {
         }
         const qsizetype eq = IsComment(s) ? -1 : s.indexOf(u'=');
         if (eq < 0)
-            FSections[current].Lines.append(TLine{s, {}, false});
+            FSections[current].Append(TLine{s, {}, false});
         else
-            FSections[current].Lines.append(TLine{s.left(eq).trimmed(), s.mid(eq + 1).trimmed(), true});
+            FSections[current].Append(TLine{s.left(eq).trimmed(), s.mid(eq + 1).trimmed(), true});
     }
+}
+
+qsizetype TQZIniFile::TSection::Find(const QString& key) const {
+    if (Indexed)
+        return Keys.value(Folded(key), -1);
+    for (qsizetype i = 0; i < Lines.size(); ++i)
+        if (Lines[i].Entry && SameName(Lines[i].Key, key))
+            return i;
+    return -1;
+}
+
+void TQZIniFile::TSection::Append(const TLine& line) {
+    Lines.append(line);
+    if (!Indexed) {
+        if (Lines.size() > IndexFrom)
+            Reindex();
+        return;
+    }
+    if (line.Entry) {
+        const QString key = Folded(line.Key);
+        if (!Keys.contains(key)) // of two equal keys the first counts
+            Keys.insert(key, Lines.size() - 1);
+    }
+}
+
+void TQZIniFile::TSection::Reindex() {
+    Keys.clear();
+    Indexed = Lines.size() > IndexFrom;
+    if (!Indexed)
+        return;
+    for (qsizetype i = Lines.size() - 1; i >= 0; --i)
+        if (Lines[i].Entry)
+            Keys.insert(Folded(Lines[i].Key), i);
 }
 
 QStringList TQZIniFile::Compose() const {
@@ -94,20 +133,28 @@ QStringList TQZIniFile::Compose() const {
 }
 
 qsizetype TQZIniFile::FindSection(const QString& Section) const {
+    return FSectionIndex.value(Folded(Section), -1);
+}
+
+qsizetype TQZIniFile::AddSection(const QString& Section) {
+    FSections.append(TSection{Section, {}, {}});
+    FSectionIndex.insert(Folded(Section), FSections.size() - 1);
+    return FSections.size() - 1;
+}
+
+void TQZIniFile::ReindexSections() {
+    FSectionIndex.clear();
     for (qsizetype i = 0; i < FSections.size(); ++i)
-        if (SameName(FSections[i].Name, Section))
-            return i;
-    return -1;
+        FSectionIndex.insert(Folded(FSections[i].Name), i);
 }
 
 const TQZIniFile::TLine* TQZIniFile::FindLine(const QString& Section, const QString& Ident) const {
     const qsizetype i = FindSection(Section);
     if (i < 0)
         return nullptr;
-    for (const TLine& l : FSections[i].Lines)
-        if (l.Entry && SameName(l.Key, Ident))
-            return &l;
-    return nullptr;
+    const TSection& sec = FSections[i];
+    const qsizetype line = sec.Find(Ident);
+    return line < 0 ? nullptr : &sec.Lines[line];
 }
 
 bool TQZIniFile::ParseInteger(const QString& text, int& value) {
@@ -170,16 +217,13 @@ bool TQZIniFile::ReadBool(const QString& Section, const QString& Ident, bool Def
 void TQZIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value) {
     FModified = true;
     qsizetype i = FindSection(Section);
-    if (i < 0) {
-        FSections.append(TSection{Section, {}});
-        i = FSections.size() - 1;
-    }
-    for (TLine& l : FSections[i].Lines)
-        if (l.Entry && SameName(l.Key, Ident)) {
-            l.Value = OneLine(Value);
-            return;
-        }
-    FSections[i].Lines.append(TLine{Ident, OneLine(Value), true});
+    if (i < 0)
+        i = AddSection(Section);
+    TSection& sec = FSections[i];
+    if (const qsizetype line = sec.Find(Ident); line >= 0)
+        sec.Lines[line].Value = OneLine(Value);
+    else
+        sec.Append(TLine{Ident, OneLine(Value), true});
 }
 
 void TQZIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value) {
@@ -254,21 +298,29 @@ QStringList TQZIniFile::ReadSections() const {
     return out;
 }
 
-QStringList TQZIniFile::ReadSection(const QString& Section) const {
-    QStringList out;
+QList<const TQZIniFile::TLine*> TQZIniFile::FirstLines(const QString& Section) const {
+    QList<const TLine*> out;
     const qsizetype i = FindSection(Section);
     if (i < 0)
         return out;
-    for (const TLine& l : FSections[i].Lines)
-        if (l.Entry && !out.contains(l.Key, Qt::CaseInsensitive))
-            out.append(l.Key);
+    const TSection& sec = FSections[i];
+    for (qsizetype k = 0; k < sec.Lines.size(); ++k)
+        if (sec.Lines[k].Entry && sec.Find(sec.Lines[k].Key) == k)
+            out.append(&sec.Lines[k]);
+    return out;
+}
+
+QStringList TQZIniFile::ReadSection(const QString& Section) const {
+    QStringList out;
+    for (const TLine* l : FirstLines(Section))
+        out.append(l->Key);
     return out;
 }
 
 QStringList TQZIniFile::ReadSectionValues(const QString& Section) const {
     QStringList out;
-    for (const QString& key : ReadSection(Section))
-        out.append(key + u'=' + ReadString(Section, key, QString()));
+    for (const TLine* l : FirstLines(Section))
+        out.append(l->Key + u'=' + l->Value);
     return out;
 }
 
@@ -277,6 +329,7 @@ void TQZIniFile::EraseSection(const QString& Section) {
     if (i < 0)
         return;
     FSections.removeAt(i);
+    ReindexSections();
     FModified = true;
 }
 
@@ -285,15 +338,19 @@ void TQZIniFile::DeleteKey(const QString& Section, const QString& Ident) {
     if (i < 0)
         return;
     // Every duplicate goes, so that a deleted key does not come back from a second line.
+    TSection& sec = FSections[i];
     const qsizetype removed =
-        FSections[i].Lines.removeIf([&](const TLine& l) { return l.Entry && SameName(l.Key, Ident); });
-    if (removed > 0)
+        sec.Lines.removeIf([&](const TLine& l) { return l.Entry && SameName(l.Key, Ident); });
+    if (removed > 0) {
+        sec.Reindex();
         FModified = true;
+    }
 }
 
 void TQZIniFile::Clear() {
     FPreamble.clear();
     FSections.clear();
+    FSectionIndex.clear();
     FModified = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -92,16 +93,32 @@ private:
     struct TSection {
         QString Name;
         QList<TLine> Lines;
+        // Folded key name -> the line of its first occurrence, kept once a section is too long
+        // to search line by line.
+        QHash<QString, qsizetype> Keys;
+        bool Indexed = false;
+
+        // The line of the key's first occurrence, or -1.
+        qsizetype Find(const QString& key) const;
+        void Append(const TLine& line);
+        void Reindex();
     };
 
     void Parse(const QStringList& lines);
     QStringList Compose() const;
     qsizetype FindSection(const QString& Section) const;
+    qsizetype AddSection(const QString& Section);
+    void ReindexSections();
     const TLine* FindLine(const QString& Section, const QString& Ident) const;
+    // The first line of every key of a section, in file order.
+    QList<const TLine*> FirstLines(const QString& Section) const;
 
     QString FFileName;
     QStringList FPreamble; // lines before the first section
     QList<TSection> FSections;
+    // Folded section name -> position in FSections: reading a file with many sections stays
+    // linear.
+    QHash<QString, qsizetype> FSectionIndex;
     bool FReadFailed = false;
     bool FModified = false;
     QString FErrorText;

@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QString SectionListenShow = QStringLiteral("ListenShow");
@@ -22,21 +25,53 @@ const QString RightSchreiben = QStringLiteral("Schreiben");
 TRechte::TRechte(TkorSystemPar& systemPar, TUserPar& userPar, TStdListen& listen, IUiServices& ui)
     : FSystemPar(systemPar), FUserPar(userPar), FListen(listen), FUi(ui) {}
 
+bool TRechte::IsUsableName(const QString& name) {
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QLatin1String(".."));
+}
+
 QString TRechte::AliasOf(const TQZIniFile& rechte, const QString& login) {
-    return rechte.ReadString(login, QStringLiteral("|Alias"), QString());
+    const QString alias = rechte.ReadString(login, QStringLiteral("|Alias"), QString());
+    // The alias names the user's files: a folder part would lead to other people's files.
+    return IsUsableName(alias) ? alias : QString();
+}
+
+QStringList TRechte::GroupsOf(const TQZIniFile& rechte, const QString& user) {
+    const int count = rechte.ReadInteger(user, QStringLiteral("@AnzahlGruppen"), 0);
+    if (count <= 0)
+        return {};
+    // The lines that are there, not every number up to the count, which may be anything.
+    const QString prefix = QStringLiteral("@Gruppe");
+    QList<std::pair<int, QString>> numbered;
+    for (const QString& key : rechte.ReadSection(user)) {
+        if (!key.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const QString digits = key.mid(prefix.size());
+        const int i = digits.toInt(&ok);
+        if (!ok || i < 1 || i > count || QString::number(i) != digits)
+            continue;
+        const QString group = rechte.ReadString(user, key, QString());
+        if (!group.isEmpty())
+            numbered.append({i, group});
+    }
+    std::sort(numbered.begin(), numbered.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList groups;
+    groups.reserve(numbered.size());
+    for (const auto& g : std::as_const(numbered))
+        groups.append(g.second);
+    return groups;
 }
 
 QString TRechte::ListRight(const TQZIniFile& rechte, const QString& user, const QString& listName) {
+    return ListRight(rechte, user, GroupsOf(rechte, user), listName);
+}
+
+QString TRechte::ListRight(const TQZIniFile& rechte, const QString& user, const QStringList& groups,
+                           const QString& listName) {
     QString right = rechte.ReadString(user, listName, QString());
-    if (right.isEmpty()) {
-        const int groups = rechte.ReadInteger(user, QStringLiteral("@AnzahlGruppen"), 0);
-        for (int i = 1; i <= groups && right.isEmpty(); ++i) {
-            const QString group =
-                rechte.ReadString(user, QStringLiteral("@Gruppe") + QString::number(i), QString());
-            if (!group.isEmpty())
-                right = rechte.ReadString(u'@' + group, listName, QString());
-        }
-    }
+    for (qsizetype i = 0; i < groups.size() && right.isEmpty(); ++i)
+        right = rechte.ReadString(u'@' + groups.at(i), listName, QString());
     if (right.isEmpty())
         right = rechte.ReadString(QStringLiteral("@Default"), listName, QString());
     return right;
@@ -52,6 +87,7 @@ bool TRechte::IsAdmin(const TQZIniFile& rechte, const QString& user) {
 QList<TListRecht> TRechte::ScanListRights(const TQZIniFile& rechte, const TQZIniFile& userIni,
                                           const QString& pathListen, const QString& user) {
     QList<TListRecht> result;
+    const QStringList groups = GroupsOf(rechte, user);
     const QStringList files =
         QDir(pathListen)
             .entryList({QStringLiteral("Std-*.Liste")}, QDir::Files | QDir::CaseSensitive, QDir::Unsorted);
@@ -61,7 +97,7 @@ QList<TListRecht> TRechte::ScanListRights(const TQZIniFile& rechte, const TQZIni
         l.Name = TListFile::DisplayNameOf(file);
         if (l.Name.isEmpty())
             continue;
-        l.Recht = ListRight(rechte, user, l.Name);
+        l.Recht = ListRight(rechte, user, groups, l.Name);
         if (l.Recht.isEmpty())
             continue;
         l.Schreiben = l.Recht == RightSchreiben;

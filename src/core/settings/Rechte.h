@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class IUiServices;
 class TkorSystemPar;
@@ -45,10 +46,20 @@ public:
     // refusal is explained to the user.
     bool GibSchreibRecht(TTreeNode* Node, bool AMeldung, bool Add);
 
+    // Whether a user or alias name can name the user's files: no "/", "\" or "..", which
+    // the name rules exclude anyway.
+    static bool IsUsableName(const QString& name);
+
     // The rules on an opened Rechte.INI.
+    // The alias of a login name; empty when there is none or it is not a usable name.
     static QString AliasOf(const TQZIniFile& rechte, const QString& login);
+    // The user's groups from the lines "@Gruppe1" up to "@AnzahlGruppen", in number order;
+    // only lines that exist count, whatever the stored count says.
+    static QStringList GroupsOf(const TQZIniFile& rechte, const QString& user);
     // The user's right on a list: own line, then the groups in order, then "@Default".
     static QString ListRight(const TQZIniFile& rechte, const QString& user, const QString& listName);
+    static QString ListRight(const TQZIniFile& rechte, const QString& user, const QStringList& groups,
+                             const QString& listName);
     static bool IsAdmin(const TQZIniFile& rechte, const QString& user);
     // The shared lists in `pathListen` the user has a right on, in directory order.
     static QList<TListRecht> ScanListRights(const TQZIniFile& rechte, const TQZIniFile& userIni,

@@ -31,11 +31,6 @@ bool HasShortcutSuffix(const QString& name) {
            name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
 }
 
-// BindEntry takes what stands before a "|" for a program's extension; a folder may hold one.
-QString BindPath(const QString& path) {
-    return path.contains(u'|') ? u'|' + path : path;
-}
-
 } // namespace
 
 // ---- TDirectoryMasks ----
@@ -234,9 +229,9 @@ bool TDirectoryFill::FillDirectory(TTreeNode* node) {
                 }
             }
             if (!folderPath.isEmpty())
-                FTree.BindEntry(child, label, artOrdnerImVerzeichnis, {}, {}, {}, BindPath(folderPath));
+                FTree.BindEntry(child, label, artOrdnerImVerzeichnis, {}, {}, {}, folderPath);
             else
-                FTree.BindEntry(child, label, artDateiImVerzeichnis, {}, {}, label, BindPath(d));
+                FTree.BindEntry(child, label, artDateiImVerzeichnis, {}, {}, label, d);
         }
         // Only the folder's content is new; the rest of the tree keeps its order.
         FTree.Sort(node);

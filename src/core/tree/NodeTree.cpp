@@ -9,7 +9,18 @@
 TTreeNode::TTreeNode(TNodeTree* tree, TTreeNode* parent, const QString& text)
     : FTree(tree), FParent(parent), FText(text), FLevel(parent ? parent->FLevel + 1 : -1) {}
 
-TTreeNode::~TTreeNode() = default;
+TTreeNode::~TTreeNode() {
+    // Descendants go one after another rather than nested, so no depth of list overflows the
+    // stack.
+    std::vector<std::unique_ptr<TTreeNode>> pending = std::move(FChildren);
+    while (!pending.empty()) {
+        std::unique_ptr<TTreeNode> n = std::move(pending.back());
+        pending.pop_back();
+        for (auto& c : n->FChildren)
+            pending.push_back(std::move(c));
+        n->FChildren.clear();
+    }
+}
 
 void TTreeNode::SetText(const QString& text) {
     if (text == FText)
@@ -116,17 +127,16 @@ TTreeNode* TNodeTree::InsertChild(TTreeNode* parent, int index, const QString& t
 }
 
 void TNodeTree::RunDeletionHooks(TTreeNode& node) {
-    for (int i = 0; i < node.ChildCount(); ++i)
-        RunDeletionHooks(*node.Child(i));
-    if (node.Entry())
-        for (const DeletionHook& hook : FDeletionHooks)
-            hook(node);
+    // Children before their parent, in child order, as the tree removes them.
+    ForEachPostOrder(node, [this](TTreeNode& n) {
+        if (n.Entry())
+            for (const DeletionHook& hook : FDeletionHooks)
+                hook(n);
+    });
 }
 
 void TNodeTree::ForgetSubtree(TTreeNode& node) {
-    --FCount;
-    for (int i = 0; i < node.ChildCount(); ++i)
-        ForgetSubtree(*node.Child(i));
+    ForEachIn(node, [this](TTreeNode&) { --FCount; });
 }
 
 void TNodeTree::Delete(TTreeNode* node) {
@@ -189,9 +199,9 @@ void TNodeTree::Collapse(TTreeNode* node, bool recursive) {
     if (!node)
         return;
     if (recursive)
-        for (int i = 0; i < node->ChildCount(); ++i)
-            Collapse(node->Child(i), true);
-    SetExpanded(node, false);
+        ForEachPostOrder(*node, [this](TTreeNode& n) { SetExpanded(&n, false); });
+    else
+        SetExpanded(node, false);
 }
 
 void TNodeTree::SetFilterVisible(bool value) {
@@ -315,14 +325,33 @@ void TNodeTree::AddDeletionHook(DeletionHook hook) {
 }
 
 void TNodeTree::ForEach(const std::function<void(TTreeNode&)>& visit) const {
-    std::vector<TTreeNode*> pending;
-    for (int i = TopLevelCount() - 1; i >= 0; --i)
-        pending.push_back(TopLevel(i));
+    for (int i = 0; i < TopLevelCount(); ++i)
+        ForEachIn(*TopLevel(i), visit);
+}
+
+void TNodeTree::ForEachIn(TTreeNode& top, const std::function<void(TTreeNode&)>& visit) {
+    std::vector<TTreeNode*> pending{&top};
     while (!pending.empty()) {
         TTreeNode* n = pending.back();
         pending.pop_back();
         visit(*n);
         for (int i = n->ChildCount() - 1; i >= 0; --i)
             pending.push_back(n->Child(i));
+    }
+}
+
+void TNodeTree::ForEachPostOrder(TTreeNode& top, const std::function<void(TTreeNode&)>& visit) {
+    // Each node with the number of its children already visited.
+    std::vector<std::pair<TTreeNode*, int>> path{{&top, 0}};
+    while (!path.empty()) {
+        auto& [n, next] = path.back();
+        if (next < n->ChildCount()) {
+            TTreeNode* child = n->Child(next++);
+            path.emplace_back(child, 0);
+            continue;
+        }
+        TTreeNode* done = n;
+        path.pop_back();
+        visit(*done);
     }
 }

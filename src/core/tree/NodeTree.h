@@ -143,6 +143,11 @@ public:
 
     // Calls `visit` for every node in pre-order.
     void ForEach(const std::function<void(TTreeNode&)>& visit) const;
+    // The same for `top` and its descendants. The walks keep their path on the heap, so any
+    // depth of nesting works; `visit` must not add or remove nodes.
+    static void ForEachIn(TTreeNode& top, const std::function<void(TTreeNode&)>& visit);
+    // Children before their parent, in child order.
+    static void ForEachPostOrder(TTreeNode& top, const std::function<void(TTreeNode&)>& visit);
 
 private:
     friend class TTreeNode;

@@ -40,8 +40,12 @@ TStdEntry* TStdTree::BindEntry(TTreeNode* node, const QString& label, int art, c
     TStdEntry* e = owned.get();
     node->SetEntry(std::move(owned));
 
-    const qsizetype bar = pfad.indexOf(u'|');
-    e->FKurzInfo = label;
+    // Only a linked program stores "extension|folder"; any other path keeps its "|", which
+    // Linux paths may hold.
+    const qsizetype bar = art == artVerknuepftesProgramm ? pfad.indexOf(u'|') : -1;
+    e->FKurzInfo = TStdEntry::OneLineLabel(label);
+    // The node mostly shows the label; what it shows keeps to one line as well.
+    node->SetText(TStdEntry::OneLineLabel(node->Text()));
     e->FName = name;
     e->FPath = bar >= 0 ? pfad.mid(bar + 1) : pfad;
     e->FSpezString = fileList;
@@ -155,8 +159,7 @@ TTreeNode* TStdTree::AddEntry(TTreeNode* parent, const QString& source, const QS
         FTree.Expand(parent);
     }
     TTreeNode* node = FTree.AddChild(parent, l);
-    l.replace(u'|', u' ');
-    l = TrimControl(l);
+    l = TrimControl(TStdEntry::OneLineLabel(l.replace(u'|', u' ')));
     if (!CheckEntry(l, node, nullptr)) {
         for (int i = 1;; ++i) {
             const QString candidate = l + QStringLiteral(" (%1)").arg(i);

@@ -123,25 +123,33 @@ void TTreeFilter::FilterSiblings(TTreeNode* firstNode, const QString& text, bool
 }
 
 void TTreeFilter::Filter(TTreeNode* firstNode, const TPattern& pattern, bool expandAncestors) {
+    if (!firstNode)
+        return;
     TNodeTree& t = FTree.Tree();
-    const int first = firstNode ? firstNode->Index() : 0;
-    TTreeNode* parent = firstNode ? firstNode->Parent() : nullptr;
-    const int count = parent ? parent->ChildCount() : t.TopLevelCount();
-    for (int i = first; firstNode && i < count; ++i) {
-        TTreeNode* n = parent ? parent->Child(i) : t.TopLevel(i);
-        const TStdEntry* e = n->Entry();
-        const bool match =
-            pattern.Text.isEmpty() || (e && e->FindText(pattern.Text, pattern.Upper, pattern.SucheInText));
-        n->SetHidden(!match);
-        if (n->HasChildren())
-            // A match further down makes `n` visible again.
-            Filter(n->Child(0), pattern, expandAncestors);
+    // A depth-first walk with its path on the heap, so any depth of nesting works. A frame is
+    // one sibling chain; its current node has been matched and waits for its children.
+    struct TFrame {
+        TTreeNode* Parent; // none for the top level
+        int Index;
+        int End;
+        bool Match;
+    };
+    const int walkLevel = firstNode->Level();
+    const auto nodeAt = [&](const TFrame& f) {
+        return f.Parent ? f.Parent->Child(f.Index) : t.TopLevel(f.Index);
+    };
+    // After its children: a shown node shows its path, and a node without shown children closes.
+    const auto finish = [&](TTreeNode* n, bool match) {
         if (!n->Hidden()) {
             // A matching container keeps its direct children; deeper nodes keep their own result.
             if (match)
                 for (int c = 0; c < n->ChildCount(); ++c)
                     n->Child(c)->SetHidden(false);
             for (TTreeNode* a = n->Parent(); a; a = a->Parent()) {
+                // An ancestor inside the walk that is shown and open shows its own path when it
+                // is finished; stopping there keeps deep lists linear.
+                if (a->Level() >= walkLevel && !a->Hidden() && (!expandAncestors || a->Expanded()))
+                    break;
                 a->SetHidden(false);
                 if (expandAncestors)
                     t.Expand(a);
@@ -154,6 +162,33 @@ void TTreeFilter::Filter(TTreeNode* firstNode, const TPattern& pattern, bool exp
             if (!anyVisible)
                 t.Collapse(n, false);
         }
+    };
+
+    TTreeNode* parent = firstNode->Parent();
+    std::vector<TFrame> frames{
+        {parent, firstNode->Index(), parent ? parent->ChildCount() : t.TopLevelCount(), false}};
+    while (!frames.empty()) {
+        TFrame& f = frames.back();
+        if (f.Index >= f.End) {
+            frames.pop_back();
+            if (!frames.empty()) {
+                finish(nodeAt(frames.back()), frames.back().Match);
+                ++frames.back().Index;
+            }
+            continue;
+        }
+        TTreeNode* n = nodeAt(f);
+        const TStdEntry* e = n->Entry();
+        f.Match =
+            pattern.Text.isEmpty() || (e && e->FindText(pattern.Text, pattern.Upper, pattern.SucheInText));
+        n->SetHidden(!f.Match);
+        if (n->HasChildren()) {
+            // A match further down makes `n` visible again.
+            frames.push_back({n, 0, n->ChildCount(), false});
+            continue;
+        }
+        finish(n, f.Match);
+        ++f.Index;
     }
 }
 
@@ -199,16 +234,8 @@ void TTreeFilter::ShowBranchExclusive(TTreeNode* node) {
 }
 
 void TTreeFilter::UnhideSubtree(TTreeNode* firstNode) {
-    if (!firstNode)
-        return;
-    TTreeNode* parent = firstNode->Parent();
-    const int count = parent ? parent->ChildCount() : FTree.Tree().TopLevelCount();
-    for (int i = firstNode->Index(); i < count; ++i) {
-        TTreeNode* n = parent ? parent->Child(i) : FTree.Tree().TopLevel(i);
-        n->SetHidden(false);
-        if (n->HasChildren())
-            UnhideSubtree(n->Child(0));
-    }
+    for (TTreeNode* n = firstNode; n; n = n->NextSibling())
+        TNodeTree::ForEachIn(*n, [](TTreeNode& d) { d.SetHidden(false); });
 }
 
 void TTreeFilter::btnClearSearchClick() {
