@@ -89,8 +89,9 @@ void TestQZIniFile::lookup_data() {
         << "1";
     QTest::newRow("semicolon comment") << QByteArray("[A]\r\n;K=1\r\n") << "A"
                                        << "K" << Missing;
-    QTest::newRow("hash comment") << QByteArray("[A]\r\n#K=1\r\n") << "A"
-                                  << "K" << Missing;
+    QTest::newRow("a key may start with a hash") << QByteArray("[A]\r\n#K=1\r\n") << "A"
+                                                 << "#K"
+                                                 << "1";
     QTest::newRow("key before any section") << QByteArray("K=1\r\n[A]\r\n") << "A"
                                             << "K" << Missing;
     QTest::newRow("odd line before a key") << QByteArray("[A]\r\njust text\r\nK=1\r\n") << "A"

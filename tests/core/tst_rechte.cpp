@@ -81,6 +81,7 @@ struct TRechteFixture : TTreeFixture {
 class TestRechte : public QObject {
     Q_OBJECT
 private slots:
+    void listNamedWithAHash();
     void rightsOfTheLists_data();
     void rightsOfTheLists();
     void aliasTakesSectionSettingsAndOwnList();
@@ -162,6 +163,15 @@ void TestRechte::rightsOfTheLists() {
     // The list read into the tree is the file's content.
     if (TTreeNode* root = f.Root("Liste1"))
         QCOMPARE(root->Child(0)->Text(), QString("In Liste1"));
+}
+
+void TestRechte::listNamedWithAHash() {
+    TRechteFixture f;
+    f.WriteList("#Intern");
+    f.WriteRechte("; nur ein Kommentar\n[anna]\n#Intern=Schreiben\n");
+    f.StartUp();
+    QVERIFY2(f.Offered().contains("#Intern=S"), qPrintable(f.Offered()));
+    QVERIFY(f.Root("#Intern"));
 }
 
 void TestRechte::aliasTakesSectionSettingsAndOwnList() {

@@ -20,8 +20,9 @@ bool SameName(const QString& a, const QString& b) {
 // Most sections hold a few keys: they are searched line by line, longer ones through an index.
 constexpr qsizetype IndexFrom = 32;
 
+// Only ";" starts a comment: "#" may begin a key, such as the list "#Intern" in the rights.
 bool IsComment(const QString& line) {
-    return line.startsWith(u';') || line.startsWith(u'#');
+    return line.startsWith(u';');
 }
 
 // A value is one line of the file; a line break would split it into a second, foreign line.
