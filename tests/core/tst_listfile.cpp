@@ -143,6 +143,16 @@ void TestListFile::roundTripIsByteExact_data() {
         "Pfad    =C:\\Dokumente\\",
         "*EndEntry-----------------------",
     };
+    // Numbers that name no kind are entries of unknown kind, kept as they are.
+    QStringList unknown;
+    const QStringList kinds{"256", "-1", "255", "2147483647", "-2147483648"};
+    for (qsizetype k = 0; k < kinds.size(); ++k)
+        unknown << "KurzInfo=Gruppe " + QString::number(k) << "Art     =200"
+                << "*EndEntry-----------------------"
+                << " KurzInfo=Unbekannt"
+                << " Art     =" + kinds[k] << " Pfad    =/tmp/"
+                << " *EndEntry-----------------------";
+    QTest::newRow("unknown kinds") << QStringList{"*EndEntry-----------------------"} + unknown;
 }
 
 void TestListFile::roundTripIsByteExact() {
@@ -454,8 +464,6 @@ void TestListFile::brokenFileKeepsWhatWasRead_data() {
     QTest::newRow("Art not a number")
         << QStringList{"KurzInfo=a", e, "KurzInfo=b", "Art     =zwei", e, "KurzInfo=c", e} << 1
         << "Zeile 4 gelesen werden: \"zwei\" ist kein gültiger Wert für \"Art\"";
-    QTest::newRow("Art out of range") << QStringList{"KurzInfo=a", "Art     =256", e} << 0 << "Zeile 2";
-    QTest::newRow("Art 255 below the root") << QStringList{"KurzInfo=a", "Art     =255", e} << 0 << "Zeile 2";
     QTest::newRow("Art with trailing blank") << QStringList{"KurzInfo=a", "Art     =3 ", e} << 0 << "Zeile 2";
     QTest::newRow("FileFilt not a digit")
         << QStringList{"KurzInfo=a", e, "KurzInfo=d", "Art     =201", "FileFilt=01x0", e, "KurzInfo=z", e}

@@ -161,8 +161,9 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
             note.append(value);
         } else if (key == KeyArt) {
             int art = 0;
-            // A byte holds the kind; 255 belongs to list roots only.
-            if (!StrToInt(value, art) || art < 0 || art > 254)
+            // Only a value that is no number breaks the reading; a number that names no kind is
+            // an entry of unknown kind, kept and written back as it was.
+            if (!StrToInt(value, art))
                 return fail(lineNo, value, QStringLiteral("Art"));
             rec.Art = art;
         } else if (key == KeyName) {
@@ -295,14 +296,18 @@ template <typename Sink> void WriteRecord(const TTreeNode* node, bool rootMode, 
             put(QLatin1StringView("KurzInfo="), e->FKurzInfo);
         else
             put(QLatin1StringView("KurzInfo="), TStdEntry::OneLineLabel(e->FKurzInfo));
-        char16_t digits[4];
+        // Any int, also one of an unknown kind: at most a sign and ten digits.
+        char16_t digits[11];
         qsizetype n = 0;
-        for (int v = e->Art();; v /= 10) {
-            digits[3 - n++] = char16_t(u'0' + v % 10);
-            if (v < 10 || n == 4)
+        const qint64 art = e->Art();
+        for (qint64 v = art < 0 ? -art : art;; v /= 10) {
+            digits[10 - n++] = char16_t(u'0' + v % 10);
+            if (v < 10)
                 break;
         }
-        put(QLatin1StringView("Art     ="), QStringView(digits + 4 - n, n));
+        if (art < 0)
+            digits[10 - n++] = u'-';
+        put(QLatin1StringView("Art     ="), QStringView(digits + 11 - n, n));
     }
     ForEachValue(*e, rootMode, put);
     // The note as one text split at every line end: a line holding line ends becomes several.
