@@ -81,6 +81,7 @@ struct TRechteFixture : TTreeFixture {
 class TestRechte : public QObject {
     Q_OBJECT
 private slots:
+    void filesInWindowsLetterCase();
     void listNamedWithAHash();
     void rightsOfTheLists_data();
     void rightsOfTheLists();
@@ -172,6 +173,21 @@ void TestRechte::listNamedWithAHash() {
     f.StartUp();
     QVERIFY2(f.Offered().contains("#Intern=S"), qPrintable(f.Offered()));
     QVERIFY(f.Root("#Intern"));
+}
+
+void TestRechte::filesInWindowsLetterCase() {
+    TRechteFixture f;
+    f.Env.WriteFile("User/Listen/std-klein.liste", ListWith("In klein"));
+    f.Env.WriteFile("User/Listen/Std-GROSS.LISTE", ListWith("In GROSS"));
+    f.Env.WriteFile("User/Listen-User/ANNA.liste", ListWith("Eigenes"));
+    f.Env.WriteFile("User/Ini/rechte.ini", "[anna]\nklein=Schreiben\nGROSS=Lesen\n");
+    // The program starts with the files in place.
+    f.SystemPar.SetPathUser(f.Env.Path() + "/User");
+    f.StartUp();
+    QCOMPARE(f.Ui.Count(), 0); // no "Datei nicht gefunden" for the rights
+    QCOMPARE(f.Offered(), QString("GROSS=L anna*=S klein=S"));
+    QCOMPARE(f.Root("klein")->Child(0)->Text(), QString("In klein"));
+    QCOMPARE(f.Root("anna")->Child(0)->Text(), QString("Eigenes"));
 }
 
 void TestRechte::aliasTakesSectionSettingsAndOwnList() {

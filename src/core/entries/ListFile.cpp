@@ -97,7 +97,7 @@ QString TListFile::DisplayNameOf(const QString& fileName) {
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot >= 0)
         name.truncate(dot);
-    if (name.startsWith(QLatin1String("Std-")))
+    if (name.startsWith(QLatin1String("Std-"), Qt::CaseInsensitive))
         name.remove(0, 4);
     return name;
 }

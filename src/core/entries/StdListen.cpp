@@ -72,7 +72,8 @@ TStdListEntry* TStdListen::Add(const QString& aFileName, bool AChecked, bool Sch
     }
     auto entry = std::make_unique<TStdListEntry>();
     entry->FFilename = aFileName;
-    entry->FCaption = TListFile::DisplayNameOf(aFileName);
+    // The own list is named after the user, whatever the letter case of its file.
+    entry->FCaption = IsUserList ? FTree.SystemPar().VarUser : TListFile::DisplayNameOf(aFileName);
     entry->FChecked = AChecked;
     entry->FUserListe = IsUserList;
     entry->FSchreiben = Schreiben;

@@ -4,7 +4,9 @@
 #include "services/PlatformServices.h"
 #include "services/UiServices.h"
 
+#include "util/FileNames.h"
 #include <QDateTime>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -121,7 +123,7 @@ void TkorSystemPar::Create(const TProgramLocation& location, const QString& aPat
 
     CheckDir(VarPathListen);
     CheckDir(VarPathListenUser);
-    VarFileListeUser = VarUser + QStringLiteral(".Liste");
+    FindUserFiles();
     for (const char* sub : {"Ini/", "Ini-User/", "Hilfe/"})
         CheckDir(VarPathUser + QLatin1String(sub));
 
@@ -142,8 +144,7 @@ void TkorSystemPar::Create(const TProgramLocation& location, const QString& aPat
 
 void TkorSystemPar::SetUser(const QString& value) {
     VarUser = value;
-    VarFileNameIni = VarPathUser + QStringLiteral("Ini-User/") + VarUser + QStringLiteral(".INI");
-    VarFileListeUser = VarUser + QStringLiteral(".Liste");
+    FindUserFiles();
 }
 
 void TkorSystemPar::SetPathUser(const QString& value) {
@@ -151,7 +152,15 @@ void TkorSystemPar::SetPathUser(const QString& value) {
     VarUseStandardPfad = VarPathUser == FDefaultUserDir;
     VarPathListen = VarPathUser + QStringLiteral("Listen/");
     VarPathListenUser = VarPathUser + QStringLiteral("Listen-User/");
-    VarFileNameIni = VarPathUser + QStringLiteral("Ini-User/") + VarUser + QStringLiteral(".INI");
-    VarFileNameSysUser = VarPathUser + QStringLiteral("Ini/Anwender.INI");
-    VarFileNameRechteIni = VarPathUser + QStringLiteral("Ini/Rechte.INI");
+    VarFileNameSysUser = FileNames::Existing(VarPathUser + QStringLiteral("Ini/Anwender.INI"));
+    VarFileNameRechteIni = FileNames::Existing(VarPathUser + QStringLiteral("Ini/Rechte.INI"));
+    FindUserFiles();
+}
+
+void TkorSystemPar::FindUserFiles() {
+    // Whatever the letter case of files brought along from Windows.
+    VarFileNameIni =
+        FileNames::Existing(VarPathUser + QStringLiteral("Ini-User/") + VarUser + QStringLiteral(".INI"));
+    VarFileListeUser =
+        QFileInfo(FileNames::Existing(VarPathListenUser + VarUser + QStringLiteral(".Liste"))).fileName();
 }

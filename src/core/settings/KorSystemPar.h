@@ -78,6 +78,8 @@ public:
 
     void SetUser(const QString& value) override;
     void SetPathUser(const QString& value) override;
+    // The user's settings file and own list as they exist, in whatever letter case.
+    void FindUserFiles();
 
     // Mount point of the file system holding the program file, without trailing "/".
     QString GetKorDrive() const { return FKorDrive; }

@@ -90,7 +90,7 @@ QList<TListRecht> TRechte::ScanListRights(const TQZIniFile& rechte, const TQZIni
     const QStringList groups = GroupsOf(rechte, user);
     const QStringList files =
         QDir(pathListen)
-            .entryList({QStringLiteral("Std-*.Liste")}, QDir::Files | QDir::CaseSensitive, QDir::Unsorted);
+            .entryList({QStringLiteral("Std-*.Liste")}, QDir::Files, QDir::Unsorted);
     for (const QString& file : files) {
         TListRecht l;
         l.FileName = file;

@@ -1,5 +1,7 @@
 #include "settings/SystemIni.h"
 
+#include "util/FileNames.h"
+
 #include "dialogs/DlgMeldungen.h"
 #include "settings/KorSystemPar.h"
 #include "settings/QZIniFile.h"
@@ -49,21 +51,10 @@ QString FileName(const QString& defaultUserDir) {
     return TPGMSystemPar::WithSlash(defaultUserDir) + QStringLiteral("Ini/System.INI");
 }
 
-QString ExistingFileName(const QString& fileName) {
-    const QFileInfo info(fileName);
-    if (info.exists())
-        return fileName;
-    const QDir dir = info.absoluteDir();
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden))
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return fileName;
-}
-
 TUserDirectory ReadUserDirectory(const QString& sysIniFile, const QString& defaultUserDir,
                                  TDlgMeldungen& dlg) {
     const TUserDirectory standard{TPGMSystemPar::WithSlash(defaultUserDir), true};
-    const TQZIniFile ini(ExistingFileName(sysIniFile), false);
+    const TQZIniFile ini(FileNames::Existing(sysIniFile), false);
     if (ini.ReadBool(Optionen, QStringLiteral("UseStandardpfad"), true))
         return standard;
     const QString path = ini.ReadString(Optionen, QStringLiteral("Suchpfad"), QString());
@@ -89,11 +80,11 @@ QString ReadDarstellung(const QString& userIniFile) {
 }
 
 bool WriteSystemSettings(const TkorSystemPar& systemPar, QStringList& errors) {
-    const bool sys = WriteKeys(ExistingFileName(systemPar.VarFileNameSysIni), true,
+    const bool sys = WriteKeys(FileNames::Existing(systemPar.VarFileNameSysIni), true,
                                {{QStringLiteral("Suchpfad"), systemPar.VarPathUser},
                                 {QStringLiteral("UseStandardpfad"), Flag(systemPar.VarUseStandardPfad)}},
                                errors);
-    const bool user = WriteKeys(ExistingFileName(systemPar.VarFileNameSysUser), false,
+    const bool user = WriteKeys(FileNames::Existing(systemPar.VarFileNameSysUser), false,
                                 {{QStringLiteral("UseMyDrive"), Flag(systemPar.FUseMyDrive)}}, errors);
     return sys && user;
 }

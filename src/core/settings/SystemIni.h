@@ -18,10 +18,6 @@ namespace SystemIni {
 
 // System.INI below the standard user directory, whatever the user directory is.
 QString FileName(const QString& defaultUserDir);
-// The existing file of that name, ignoring the case of the file name (a file brought along
-// from Windows may be named "System.ini"); the name itself when there is none.
-QString ExistingFileName(const QString& fileName);
-
 // The user directory: the standard one, or "Suchpfad" when "UseStandardpfad" is off. A chosen
 // folder that does not exist is named in standard message 5 and used all the same (it is
 // created later); an empty one falls back to the standard directory.
