@@ -1,4 +1,6 @@
 #include "appearance/Appearance.h"
+#include "appearance/QtGerman.h"
+#include "icons/IconTheme.h"
 #include "main/Tfrmkor.h"
 #include "shell/SingleInstance.h"
 #include "shell/TerminationSignals.h"
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
     if (instance.ElOneInstanceExists() || (!instance.Listen() && instance.OtherRunning()))
         return 0;
 
+    // Qt's dialogs and key names in German, and icons also where the desktop has no theme.
+    TQtGerman::Install(app);
+    TIconTheme::Install();
     TAppearance::ApplyStyle(QStringLiteral("Carbon"));
     QApplication::setApplicationName(QStringLiteral("kor"));
     // The window lives on in the notification area when it is hidden.

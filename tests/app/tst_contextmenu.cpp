@@ -153,7 +153,7 @@ void TstContextMenu::menuFollowsRules() {
         (QStringList{"Öffnen", "Öffnen mit", "Aktualisieren", "Zweig schließen", "Nur diesen Zweig anzeigen",
                      "Alle anderen Zweige schließen", "Dateimanger hier öffnen", "Powershell hier öffnen",
                      "Datei im Editor öffnen", "Neuen Eintrag hinzufügen", "Eintrag umbenennen",
-                     "Eintrag löschen", "Zwischenablage", "Windows Eigenschaften", "Eigenschaften",
+                     "Eintrag löschen", "Zwischenablage", "Eigenschaften im Dateimanager", "Eigenschaften",
                      "Zu Favoriten hinzufügen"}));
     QCOMPARE(menu->defaultAction(), F->Menu->Action(ListPopUpOpen));
     QCOMPARE(F->Menu->Action(ListPopUpDelete)->shortcut(), QKeySequence(Qt::Key_Delete));

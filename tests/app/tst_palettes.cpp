@@ -1,4 +1,5 @@
 #include "appearance/Appearance.h"
+#include "appearance/Legibility.h"
 #include "appearance/StylePalette.h"
 #include "services/DarkMode.h"
 #include "settings/Themes.h"
@@ -12,8 +13,6 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include <cmath>
-
 namespace {
 
 class TFakeDarkMode final : public IDarkMode {
@@ -25,18 +24,8 @@ private:
     bool FDark;
 };
 
-// Relative luminance as the web accessibility guidelines define it.
-double Luminance(const QColor& c) {
-    const auto channel = [](double v) {
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using Legibility::Contrast;
+using Legibility::Luminance;
 
 const QStringList DarkStyles{"Windows11 Modern Dark", "Carbon", "Cobalt XEMedia"};
 
@@ -45,6 +34,8 @@ const QStringList DarkStyles{"Windows11 Modern Dark", "Carbon", "Cobalt XEMedia"
 class TestPalettes : public QObject {
     Q_OBJECT
 private slots:
+    void contrastRatio_data();
+    void contrastRatio();
     void everyDecidedStyleHasPalette();
     void applies_data();
     void applies();
@@ -62,6 +53,25 @@ private slots:
     void imageSize_data();
     void imageSize();
 };
+
+void TestPalettes::contrastRatio_data() {
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("ratio");
+    // Reference values of the accessibility guidelines.
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("the same colour") << QColor(0x336699) << QColor(0x336699) << 1.0;
+    QTest::newRow("#767676 on white, just enough for text") << QColor(0x767676) << QColor(Qt::white) << 4.54;
+    QTest::newRow("#777777 on white, just too weak") << QColor(Qt::white) << QColor(0x777777) << 4.48;
+    QTest::newRow("light grey on white") << QColor(0xEEEEEE) << QColor(Qt::white) << 1.16;
+}
+
+void TestPalettes::contrastRatio() {
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, ratio);
+    QVERIFY2(qAbs(Contrast(a, b) - ratio) < 0.01, qPrintable(QString::number(Contrast(a, b))));
+}
 
 void TestPalettes::everyDecidedStyleHasPalette() {
     const TThemes themes;

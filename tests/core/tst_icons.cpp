@@ -94,6 +94,7 @@ private slots:
     void launcherSlots_data();
     void launcherSlots();
     void controlPanel();
+    void controlPanelIconUnknownToTheme();
     void withoutLauncher();
 
 private:
@@ -319,6 +320,11 @@ void TstIcons::rules_data() {
                                                  << "@/icons/nix.ico"
                                                  << "load:Group.ICO"
                                                  << "icon";
+    QTest::newRow("linked program without association: program icon") << 2 << ""
+                                                                      << ""
+                                                                      << ""
+                                                                      << "type:program"
+                                                                      << "missing";
     QTest::newRow("note whose icon is missing") << 240 << ""
                                                 << ""
                                                 << "@/icons/nix.ico"
@@ -460,36 +466,57 @@ void TstIcons::launcherSlots_data() {
     QTest::addColumn<int>("art");
     QTest::addColumn<QString>("slot");
     QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("themes"); // the icon names the theme has
     QTest::addColumn<QString>("image");
     QTest::addColumn<QString>("overlay");
+    const QStringList none;
+    const QStringList roles{"utilities-terminal", "system-file-manager"};
     QTest::newRow("command shell, program path") << 100 << "@/bin/prog"
-                                                 << "@/folder/"
-                                                 << "exe:prog"
+                                                 << "@/folder/" << none << "exe:prog"
                                                  << "none";
     QTest::newRow("command shell, name on PATH") << 100 << "prog2"
-                                                 << "@/folder/"
-                                                 << "exe:prog2"
+                                                 << "@/folder/" << none << "exe:prog2"
                                                  << "none";
     QTest::newRow("file manager, name on PATH") << 101 << "prog"
-                                                << "@/folder"
-                                                << "exe:prog"
+                                                << "@/folder" << none << "exe:prog"
                                                 << "none";
     QTest::newRow("program not on PATH") << 101 << "nirgendwo"
-                                         << "@/folder/"
-                                         << "type:program"
+                                         << "@/folder/" << none << "type:program"
                                          << "none";
     QTest::newRow("missing folder") << 100 << "prog"
-                                    << "@/nix/"
-                                    << "load:NotFound.ICO"
+                                    << "@/nix/" << roles << "load:NotFound.ICO"
                                     << "none";
+    QTest::newRow("terminal without own icon: its role's")
+        << 100 << "prog"
+        << "@/folder/" << roles << "theme:utilities-terminal"
+        << "none";
+    QTest::newRow("file manager without own icon: its role's")
+        << 101 << "@/bin/prog"
+        << "@/folder/" << roles << "theme:system-file-manager"
+        << "none";
+    QTest::newRow("program's own theme icon first")
+        << 100 << "prog"
+        << "@/folder/" << (roles + QStringList{"prog"}) << "theme:prog"
+        << "none";
+    QTest::newRow("the program a link on PATH points at")
+        << 100 << "x-terminal"
+        << "@/folder/" << (roles + QStringList{"prog2"}) << "theme:prog2"
+        << "none";
+    QTest::newRow("program not on PATH: its role's") << 100 << "nirgendwo"
+                                                     << "@/folder/" << roles << "theme:utilities-terminal"
+                                                     << "none";
 }
 
 void TstIcons::launcherSlots() {
     QFETCH(int, art);
     QFETCH(QString, slot);
     QFETCH(QString, folder);
+    QFETCH(QStringList, themes);
     QFETCH(QString, image);
     QFETCH(QString, overlay);
+    for (const QString& t : themes)
+        P->Themes.insert(t);
+    QFile::link(D("@/bin/prog2"), D("@/bin/x-terminal"));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(D("@/bin")));
     TPgmExtern& launcher = F->Launcher();
@@ -512,6 +539,23 @@ void TstIcons::controlPanel() {
     TTreeNode* m = Add(151, "Systemsteuerung", "/usr/bin/");
     Icons->SetIcon(*m->Entry());
     QCOMPARE(m->ImageIndex(), n->ImageIndex());
+}
+
+void TstIcons::controlPanelIconUnknownToTheme() {
+    // The settings application starts, but no theme has its icon: the program's icon, no
+    // not-found mark.
+    Icons->SetLauncher(&F->Launcher());
+    TTreeNode* n = Add(151, "Systemsteuerung", "/usr/bin/");
+    Icons->SetIcon(*n->Entry());
+    QCOMPARE(ImageOf(n), QString("type:program"));
+    QCOMPARE(OverlayOf(n), QString("none"));
+    // Without a settings application there is nothing to show.
+    F->Starter.Roles[TDesktopRole::Settings] = {};
+    F->Recreate();
+    Icons->SetLauncher(&F->Launcher());
+    TTreeNode* m = Add(151, "Systemsteuerung", "/usr/bin/");
+    Icons->SetIcon(*m->Entry());
+    QCOMPARE(ImageOf(m), QString("load:NotFound.ICO"));
 }
 
 void TstIcons::withoutLauncher() {

@@ -78,7 +78,7 @@ const QString Open = "Öffnen", OpenWith = "Öffnen mit", RunAs = "Ausführen al
               Other = "Alle anderen Zweige schließen", DM = "Dateimanger hier öffnen",
               DOS = "Powershell hier öffnen", Editor = "Datei im Editor öffnen",
               Add = "Neuen Eintrag hinzufügen", Rename = "Eintrag umbenennen", Del = "Eintrag löschen",
-              CP = "Zwischenablage", Win = "Windows Eigenschaften", Props = "Eigenschaften",
+              CP = "Zwischenablage", Win = "Eigenschaften im Dateimanager", Props = "Eigenschaften",
               Fav = "Zu Favoriten hinzufügen";
 
 QString Off(const QString& s) {

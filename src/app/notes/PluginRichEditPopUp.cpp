@@ -1,11 +1,13 @@
 #include "notes/PluginRichEditPopUp.h"
 
+#include "appearance/Legibility.h"
 #include "notes/NotesIcons.h"
 #include "notes/StdMemo.h"
 #include "notes/frmInsertTable.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QFontDialog>
 #include <QMenu>
 #include <QPrintDialog>
@@ -151,7 +153,7 @@ void TPluginRichEditPopUp::BuildPopup() {
     FPopup->addActions({table, date});
     FPopup->addSeparator();
     QAction* print = MakeAction(QStringLiteral("RichEdPopUpMenPrint"), QStringLiteral("Drucken"));
-    print->setIcon(NotesIcons::Icon(QStringLiteral("document-print"), QStringLiteral("⎙")));
+    print->setIcon(NotesIcons::Icon(QStringLiteral("document-print"), NotesIcons::PrintPicture()));
     connect(print, &QAction::triggered, this, &TPluginRichEditPopUp::Print);
     QAction* show =
         MakeAction(QStringLiteral("RichEdPopUpMenShowToolbar"), QStringLiteral("Editier-Toolbar anzeigen"));
@@ -165,40 +167,42 @@ void TPluginRichEditPopUp::BuildToolbarActions() {
         const char* Name;
         const char* Hint;
         const char* Theme;
-        const char* Glyph;
+        NotesIcons::TPicture Picture;
     };
+    // A picture for what no theme has.
+    const auto glyph = [](const char* text) { return NotesIcons::Glyph(QString::fromUtf8(text)); };
     auto make = [this](const TDef& d) {
         QAction* a = MakeAction(QString::fromLatin1(d.Name), QString::fromUtf8(d.Hint));
         a->setToolTip(QString::fromUtf8(d.Hint));
-        a->setIcon(NotesIcons::Icon(QString::fromLatin1(d.Theme), QString::fromUtf8(d.Glyph)));
+        a->setIcon(NotesIcons::Icon(QString::fromLatin1(d.Theme), d.Picture));
         return a;
     };
     auto on = [this](QAction* a, auto f) { connect(a, &QAction::triggered, this, f); };
-    on(make({"CutButton", "Cut", "edit-cut", "✂"}), [this] {
+    on(make({"CutButton", "Cut", "edit-cut", glyph("✂")}), [this] {
         if (Editable())
             FMemo->cut();
     });
-    on(make({"CopyButton", "Copy", "edit-copy", "⧉"}), [this] {
+    on(make({"CopyButton", "Copy", "edit-copy", NotesIcons::CopyPicture()}), [this] {
         if (FMemo)
             FMemo->copy();
     });
-    on(make({"PasteButton", "Paste", "edit-paste", "📋"}), [this] {
+    on(make({"PasteButton", "Paste", "edit-paste", NotesIcons::PastePicture()}), [this] {
         if (Editable())
             FMemo->paste();
     });
-    on(make({"UndoButton", "Undo", "edit-undo", "↶"}), [this] {
+    on(make({"UndoButton", "Undo", "edit-undo", glyph("↶")}), [this] {
         if (Editable())
             FMemo->undo();
     });
-    on(make({"RedoButton", "Redo", "edit-redo", "↷"}), [this] {
+    on(make({"RedoButton", "Redo", "edit-redo", glyph("↷")}), [this] {
         if (Editable())
             FMemo->redo();
     });
-    on(make({"TextAttributesButton", "Fontauswahl", "preferences-desktop-font", "A"}),
+    on(make({"TextAttributesButton", "Fontauswahl", "preferences-desktop-font", glyph("A")}),
        [this] { ChooseTextFont(); });
-    QAction* bold = make({"TextBoldButton", "Bold", "format-text-bold", "B"});
-    QAction* italic = make({"TextItalicButton", "Italic", "format-text-italic", "I"});
-    QAction* underline = make({"TextUnderlineButton", "Underline", "format-text-underline", "U"});
+    QAction* bold = make({"TextBoldButton", "Bold", "format-text-bold", glyph("B")});
+    QAction* italic = make({"TextItalicButton", "Italic", "format-text-italic", glyph("I")});
+    QAction* underline = make({"TextUnderlineButton", "Underline", "format-text-underline", glyph("U")});
     for (QAction* a : {bold, italic, underline})
         a->setCheckable(true);
     on(bold, [this] { ToggleStyle(fsBold); });
@@ -207,8 +211,8 @@ void TPluginRichEditPopUp::BuildToolbarActions() {
 
     auto* vgroup = new QActionGroup(this);
     vgroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    QAction* sub = make({"TextSubscriptButton", "Subscript", "format-text-subscript", "x₂"});
-    QAction* super = make({"TextSuperscriptButton", "Superscript", "format-text-superscript", "x²"});
+    QAction* sub = make({"TextSubscriptButton", "Subscript", "format-text-subscript", glyph("x₂")});
+    QAction* super = make({"TextSuperscriptButton", "Superscript", "format-text-superscript", glyph("x²")});
     for (QAction* a : {sub, super}) {
         a->setCheckable(true);
         vgroup->addAction(a);
@@ -217,9 +221,9 @@ void TPluginRichEditPopUp::BuildToolbarActions() {
     on(super, [this] { SetVAlign(QTextCharFormat::AlignSuperScript); });
 
     auto* agroup = new QActionGroup(this);
-    QAction* aleft = make({"ParaAlignLeftButton", "Left Justify", "format-justify-left", "⇤"});
-    QAction* acenter = make({"ParaAlignCenterButton", "Center Justify", "format-justify-center", "↔"});
-    QAction* aright = make({"ParaAlignRightButton", "Right Justify", "format-justify-right", "⇥"});
+    QAction* aleft = make({"ParaAlignLeftButton", "Left Justify", "format-justify-left", glyph("⇤")});
+    QAction* acenter = make({"ParaAlignCenterButton", "Center Justify", "format-justify-center", glyph("↔")});
+    QAction* aright = make({"ParaAlignRightButton", "Right Justify", "format-justify-right", glyph("⇥")});
     for (QAction* a : {aleft, acenter, aright}) {
         a->setCheckable(true);
         agroup->addAction(a);
@@ -231,17 +235,20 @@ void TPluginRichEditPopUp::BuildToolbarActions() {
 
     auto* ngroup = new QActionGroup(this);
     ngroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    QAction* bullet = make({"NumberingBulletButton", "Bullet", "format-list-unordered", "•"});
-    QAction* numbers = make({"NumberingArabicNumbersButton", "Arabic Numbers", "format-list-ordered", "1)"});
+    QAction* bullet = make({"NumberingBulletButton", "Bullet", "format-list-unordered", glyph("•")});
+    QAction* numbers =
+        make({"NumberingArabicNumbersButton", "Arabic Numbers", "format-list-ordered", glyph("1)")});
     for (QAction* a : {bullet, numbers}) {
         a->setCheckable(true);
         ngroup->addAction(a);
     }
     on(bullet, [this] { SetNumbering(true); });
     on(numbers, [this] { SetNumbering(false); });
-    on(make({"UnindentButton", "Decrease indent", "format-indent-less", "⇠"}), [this] { ChangeIndent(-1); });
-    on(make({"IndentButton", "Increase indent", "format-indent-more", "⇢"}), [this] { ChangeIndent(1); });
-    QAction* table = make({"TBRichEdBtnInsertTable", "Tabelle einfügen", "insert-table", "▦"});
+    on(make({"UnindentButton", "Decrease indent", "format-indent-less", glyph("⇠")}),
+       [this] { ChangeIndent(-1); });
+    on(make({"IndentButton", "Increase indent", "format-indent-more", glyph("⇢")}),
+       [this] { ChangeIndent(1); });
+    QAction* table = make({"TBRichEdBtnInsertTable", "Tabelle einfügen", "insert-table", glyph("▦")});
     table->setEnabled(false);
     on(table, [this] { InsertTable(); });
 }
@@ -256,7 +263,9 @@ void TPluginRichEditPopUp::SetRichEdit(TStdMemo* memo) {
         if (!a->shortcut().isEmpty())
             memo->addAction(a);
     FStandardFont = memo->font();
-    FStandardColor = memo->palette().color(QPalette::Text);
+    // The font's own colour, black; what the appearance shows for it is DisplayColor's business.
+    // The palette's text colour would store a colour of whatever look was on screen at start.
+    FStandardColor = Qt::black;
     connect(memo, &QTextEdit::currentCharFormatChanged, this, &TPluginRichEditPopUp::UpdateToolbarState);
     connect(memo, &QTextEdit::cursorPositionChanged, this, &TPluginRichEditPopUp::UpdateToolbarState);
     connect(memo, &TStdMemo::ReadOnlyChanged, this, &TPluginRichEditPopUp::UpdateToolbarState);
@@ -329,11 +338,28 @@ bool TPluginRichEditPopUp::Editable() const {
     return FMemo && !FMemo->isReadOnly();
 }
 
-QColor TPluginRichEditPopUp::AppearanceColor(const QColor& color) const {
+namespace {
+
+bool IsBlackOrWhite(const QColor& color) {
     const QColor rgb = color.toRgb();
-    if (rgb == QColor(Qt::black) || rgb == QColor(Qt::white))
+    return rgb == QColor(Qt::black) || rgb == QColor(Qt::white);
+}
+
+} // namespace
+
+QColor TPluginRichEditPopUp::AppearanceColor(const QColor& color) const {
+    if (IsBlackOrWhite(color))
         return FDarkMode ? QColor(Qt::white) : QColor(Qt::black);
     return color;
+}
+
+QColor TPluginRichEditPopUp::DisplayColor(const QColor& color) const {
+    if (!FMemo || IsBlackOrWhite(color))
+        return AppearanceColor(color);
+    // Any other colour that vanishes into the note's background (a light grey in a light look)
+    // is shown in the look's own text colour; the stored colour stays as it is.
+    return Legibility::Readable(color, FMemo->palette().color(QPalette::Base),
+                                QApplication::palette().color(QPalette::Text));
 }
 
 void TPluginRichEditPopUp::SetStandardFont(const QFont& font, const QColor& color) {
@@ -344,6 +370,6 @@ void TPluginRichEditPopUp::SetStandardFont(const QFont& font, const QColor& colo
     FMemo->setFont(font);
     QPalette pal = FMemo->palette();
     // The editor's text stays readable in the current appearance.
-    pal.setColor(QPalette::Text, AppearanceColor(color));
+    pal.setColor(QPalette::Text, DisplayColor(color));
     FMemo->setPalette(pal);
 }

@@ -96,7 +96,10 @@ private:
     void UpdateToolbarState();
     void UpdateShowToolbarChecks();
     void RichEditPopUpPopup();
+    // Black and white as the appearance's text colour.
     QColor AppearanceColor(const QColor& color) const;
+    // The colour the editor shows for a standard colour: readable on its background.
+    QColor DisplayColor(const QColor& color) const;
 
     QWidget* FWindow;
     QPointer<TStdMemo> FMemo;

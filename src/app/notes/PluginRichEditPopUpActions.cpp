@@ -165,7 +165,8 @@ void TPluginRichEditPopUp::ApplyStandardStyle() {
     f.setFontItalic(FStandardFont.italic());
     f.setFontUnderline(FStandardFont.underline());
     f.setFontStrikeOut(FStandardFont.strikeOut());
-    f.setForeground(FStandardColor);
+    // As the editor shows it: black in a dark look would vanish into the note.
+    f.setForeground(DisplayColor(FStandardColor));
     FMemo->mergeCurrentCharFormat(f);
 }
 

@@ -140,6 +140,7 @@ int TkorIcons::GetIconNumber(TStdEntry& entry) {
             source =
                 FPgmExtern->Pgm(art == artPowershell ? TPgmExtern::Command : TPgmExtern::DateiManager).Pfad;
             program = true;
+            result = SlotProgramImage(ExpandStored(source), art);
         } else {
             source = entry.FPath;
         }
@@ -148,8 +149,13 @@ int TkorIcons::GetIconNumber(TStdEntry& entry) {
         source = sp.VarFileNameDummy + QStringLiteral("HTML");
         break;
     case artSpezialVerzeichnis:
-        if (FPgmExtern)
-            result = GetFileIconIndexBySpez(FPgmExtern->GetSpezialFolder(TPgmExtern::CSIDL_CONTROLS).Icon);
+        if (FPgmExtern) {
+            const TDesktopApp settings = FPgmExtern->GetSpezialFolder(TPgmExtern::CSIDL_CONTROLS);
+            result = GetFileIconIndexBySpez(settings.Icon);
+            // An icon name no theme knows: the settings program's own icon, since it starts.
+            if (result == -1 && !settings.IsEmpty())
+                result = GetFileIconIndexByFile(settings.Program, true);
+        }
         break;
     case artGruppe:
     case artListe:
@@ -299,7 +305,9 @@ int TkorIcons::GetFileIconIndexByFile(const QString& value, bool program) {
 
     const QFileInfo fi(name);
     QString key;
-    if (fi.isAbsolute())
+    // A program never shows a folder: one without its file (no program associated with the
+    // extension) shows the generic program icon.
+    if (fi.isAbsolute() && !(program && fi.isDir()))
         key = FProvider.SystemIconKey(name);
     if (key.isEmpty() && !shortcut) {
         // A missing file still shows the icon of its type.
@@ -312,6 +320,26 @@ int TkorIcons::GetFileIconIndexByFile(const QString& value, bool program) {
         return -1;
     // A folder whose name has a dot does not stand for a file type.
     return ImageOfKey(key, fi.isDir() ? QString() : ext);
+}
+
+int TkorIcons::SlotProgramImage(const QString& program, int art) {
+    // A theme icon named after the program ("konsole"), else the icon of its role, which
+    // programs without an icon of their own (a plain "x-terminal-emulator") get.
+    const QString file =
+        QFileInfo(QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program))
+            .canonicalFilePath();
+    QStringList names;
+    names << ExtractFileName(program);
+    if (!file.isEmpty())
+        names << ExtractFileName(file);
+    names << (art == artPowershell ? QStringLiteral("utilities-terminal")
+                                   : QStringLiteral("system-file-manager"));
+    for (const QString& name : names) {
+        const QString key = name.isEmpty() ? QString() : FProvider.NamedIconKey(name);
+        if (!key.isEmpty())
+            return ImageOfKey(key, QString());
+    }
+    return -1;
 }
 
 int TkorIcons::ImageOfKey(const QString& key, const QString& ext) {

@@ -50,6 +50,9 @@ public:
 
 private:
     int GetFileIconIndexByFile(const QString& value, bool program);
+    // The theme's icon for the program of a command-shell (100) or file-manager (101) slot;
+    // -1 when the theme has none.
+    int SlotProgramImage(const QString& program, int art);
     // The image of `key`, copied into the image list on first use; remembered for `ext`.
     int ImageOfKey(const QString& key, const QString& ext);
     int DefaultImage(int art) const;
