@@ -325,9 +325,8 @@ int TkorIcons::GetFileIconIndexByFile(const QString& value, bool program) {
 int TkorIcons::SlotProgramImage(const QString& program, int art) {
     // A theme icon named after the program ("konsole"), else the icon of its role, which
     // programs without an icon of their own (a plain "x-terminal-emulator") get.
-    const QString file =
-        QFileInfo(QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program))
-            .canonicalFilePath();
+    const QString file = QFileInfo(QFileInfo(program).isAbsolute() ? program : FPlatform.FindProgram(program))
+                             .canonicalFilePath();
     QStringList names;
     names << ExtractFileName(program);
     if (!file.isEmpty())
