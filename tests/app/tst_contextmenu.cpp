@@ -58,6 +58,15 @@ struct TViewFixture {
             &L.Launcher());
         C->SetCurrentDirHook([](const QString&) { return true; });
         C->Seams.DeleteEntry = [this](TTreeNode* n) { Deleted << n->Text(); };
+        // Every other command is built too: the menu shows what the rules allow.
+        C->Seams.RenameEntry = [](TTreeNode*) {};
+        C->Seams.EntryBuffer = [](int, TTreeNode*) {};
+        C->Seams.ShowEntryProperties = [](TTreeNode*) {};
+        C->Seams.ClipboardPath = [](int, TTreeNode*) {};
+        C->Seams.NewEntry = [](int, TTreeNode*, bool) {};
+        C->Seams.CloseOtherBranches = [](TTreeNode*) {};
+        C->Seams.ShowBranchExclusive = [](TTreeNode*) {};
+        C->Seams.AddFavorite = [](TTreeNode*) {};
 
         Model = std::make_unique<TTreeModel>(T.Nodes());
         View.setModel(Model.get());

@@ -11,6 +11,7 @@
 #include "tree/TreeFilter.h"
 #include "tree/TreeModel.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -125,7 +126,11 @@ void TestMainWindowUse::contextMenuFollowsTheRules() {
     QCOMPARE(menu->Action(ListPopUpOpen)->text(), QString("Schließen")); // expanded
 
     popupOn("Projekte|Kunden|Angebot");
-    QVERIFY(menu->Action(ListPopUpDelete)->isVisible());
+    // Deleting, renaming and new entries are not built in the window yet: never offered.
+    for (const PopUp::Item item :
+         {ListPopUpDelete, ListPopUpRename, ListPopUpDummyAdd, ListPopUpEigenschaften})
+        QVERIFY(!menu->Action(item)->isVisible() && !menu->Action(item)->isEnabled());
+    QVERIFY(menu->Action(ListPopUpCloseOther)->isVisible());
     QVERIFY(!menu->Action(ListPopUpOpen)->isEnabled());
     QVERIFY(!menu->Action(ListPopUpEditor)->isVisible());
 
@@ -136,6 +141,15 @@ void TestMainWindowUse::contextMenuFollowsTheRules() {
 
     // F5 acts on the state of the last popup: the note in the read-only list may be refreshed.
     QVERIFY(menu->Action(ListPopUpAkt)->isEnabled());
+    // Ctrl+C on a group copies no row text behind the menu's back; Del asks nothing.
+    QGuiApplication::clipboard()->setText("vorher");
+    window.TreeView()->setCurrentIndex(Show(window, "Projekte|Kunden"));
+    window.TreeView()->setFocus();
+    QTest::keyClick(window.TreeView(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("vorher"));
+    QTest::keyClick(window.TreeView(), Qt::Key_Delete);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(Find(window, "Projekte|Kunden"));
     window.close();
 }
 

@@ -49,6 +49,8 @@ TContextMenu::TContextMenu(QTreeView* view, TCommandController& controller, std:
     FView->setContextMenuPolicy(Qt::DefaultContextMenu);
     FView->installEventFilter(this);
     FView->viewport()->installEventFilter(this);
+    // Shortcuts of commands that are not built never act, also before the first popup.
+    FController.HideUnbuilt();
     Apply();
 }
 

@@ -14,11 +14,16 @@ TTreeGestures::TTreeGestures(QTreeView* view, TCommandController& controller, QO
 
 bool TTreeGestures::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FView && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             FController.StdElTreeKeyPress();
             return true;
         }
+        // Copying is the context menu's business; where it offers none (a group, a note), the
+        // view must not copy the row's text on its own.
+        if (keyEvent->matches(QKeySequence::Copy))
+            return true;
     }
     return QObject::eventFilter(watched, event);
 }

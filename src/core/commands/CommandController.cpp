@@ -216,11 +216,63 @@ bool TCommandController::StdElTreeContextPopup(TTreeNode* nodeAtMouse) {
     TTreeNode* target = nodeAtMouse ? nodeAtMouse : tree.Selected();
     tree.SetSelected(target);
     TContextMenuRules::Compute(MenuInput(target, SelectedNodes()), FMenu);
+    HideUnbuilt();
     return true;
 }
 
+bool TCommandController::Built(int item) const {
+    using namespace PopUp;
+    switch (item) {
+    case ListPopUpShowNodeExklusive:
+        return bool(Seams.ShowBranchExclusive);
+    case ListPopUpAddFavorite:
+        return bool(Seams.AddFavorite);
+    default:
+        break;
+    }
+    const int tag = TListPopUpMain::Def(item).Tag;
+    switch (tag) {
+    case Tag::CloseOther:
+        return bool(Seams.CloseOtherBranches);
+    case Tag::Delete:
+        return bool(Seams.DeleteEntry);
+    case Tag::Rename:
+        return bool(Seams.RenameEntry);
+    case Tag::Cut:
+    case Tag::Copy:
+    case Tag::Paste:
+        return bool(Seams.EntryBuffer);
+    case Tag::Properties:
+        return bool(Seams.ShowEntryProperties);
+    case Tag::CopyPath:
+    case Tag::PastePath:
+    case Tag::CopyName:
+        return bool(Seams.ClipboardPath);
+    default:
+        return !IsNewEntryTag(tag) || bool(Seams.NewEntry);
+    }
+}
+
+void TCommandController::HideUnbuilt() {
+    std::array<bool, PopUp::Count> anyChild{};
+    for (const TMenuItemDef& d : TListPopUpMain::Items()) {
+        TMenuItemState& s = FMenu[d.Id];
+        if (!d.Submenu && !d.Separator && !Built(d.Id)) {
+            s.Visible = false;
+            s.Enabled = false;
+        }
+        if (d.Parent >= 0 && !d.Separator && s.Visible)
+            anyChild[size_t(d.Parent)] = true;
+    }
+    for (const TMenuItemDef& d : TListPopUpMain::Items())
+        if (d.Submenu && !anyChild[size_t(d.Id)]) {
+            FMenu[d.Id].Visible = false;
+            FMenu[d.Id].Enabled = false;
+        }
+}
+
 void TCommandController::ListPopUpHandler(int item) {
-    if (item < 0 || item >= PopUp::Count || !FMenu.Acts(item))
+    if (item < 0 || item >= PopUp::Count || !FMenu.Acts(item) || !Built(item))
         return;
     const int tag = TListPopUpMain::Def(item).Tag;
     TTreeNode* selected = FServices.Tree.Tree().Selected();

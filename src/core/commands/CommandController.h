@@ -68,6 +68,11 @@ public:
     // A click on an item or its shortcut. An item the last popup left hidden or disabled does
     // nothing.
     void ListPopUpHandler(int item);
+    // Whether the part that carries out the item's command is there (its seam is set). An item
+    // without one is never offered: no question that then does nothing.
+    bool Built(int item) const;
+    // Hides and disables the items that are not built, and submenus left without an item.
+    void HideUnbuilt();
     // Carries out the command `tag` on `node` (none: the selected node).
     void ExecuteCommand(int tag, TTreeNode* node = nullptr, bool alt = false);
 
