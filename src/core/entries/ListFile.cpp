@@ -277,10 +277,24 @@ template <typename Put> void ForEachValue(const TStdEntry& e, bool rootMode, Put
         put(QLatin1StringView("IconName="), e.FIconName);
 }
 
-template <typename Sink> void WriteRecord(const TTreeNode* node, bool rootMode, Sink& out) {
+// The first value that cannot go on its line: the list is not written.
+struct TRefusal {
+    const TStdEntry* Entry = nullptr;
+    QLatin1StringView Key;
+};
+
+QString RefusalText(const TRefusal& r) {
+    return QStringLiteral("Der Wert \"%1\" des Eintrags \"%2\" enthält einen Zeilenumbruch, den die "
+                          "Listendatei nicht aufnehmen kann.")
+        .arg(QString(r.Key).remove(u'=').trimmed(), r.Entry->korPath());
+}
+
+// Appends the record of `node`; false, with `refusal` set, when a value holds a line break.
+template <typename Sink>
+bool WriteRecord(const TTreeNode* node, bool rootMode, Sink& out, TRefusal& refusal) {
     const TStdEntry* e = node->Entry();
     if (!e || e->IsTemp())
-        return;
+        return true;
     const qsizetype indent = node->Level() >= 2 ? node->Level() - 1 : 0;
     const auto put = [&](QLatin1StringView key, QStringView value) {
         if (indent)
@@ -309,7 +323,17 @@ template <typename Sink> void WriteRecord(const TTreeNode* node, bool rootMode, 
             digits[10 - n++] = u'-';
         put(QLatin1StringView("Art     ="), QStringView(digits + 11 - n, n));
     }
-    ForEachValue(*e, rootMode, put);
+    // A line break would turn into records of their own when read back.
+    ForEachValue(*e, rootMode, [&](QLatin1StringView key, QStringView value) {
+        if (refusal.Entry)
+            return;
+        if (HasLineBreak(value))
+            refusal = {e, key};
+        else
+            put(key, value);
+    });
+    if (refusal.Entry)
+        return false;
     // The note as one text split at every line end: a line holding line ends becomes several.
     for (const QString& line : e->Lines()) {
         if (!HasLineBreak(line)) {
@@ -320,11 +344,14 @@ template <typename Sink> void WriteRecord(const TTreeNode* node, bool rootMode, 
             put(QLatin1StringView("Memo    ="), part);
     }
     put(QLatin1StringView("*EndEntry-----------------------"), QStringView());
+    return true;
 }
 
-// Calls `visit(node, rootMode)` for the root and every stored node below it, in file order.
+// Calls `visit(node, rootMode)` for the root and every stored node below it, in file order,
+// until a visit answers false.
 template <typename Visit> void ForEachStored(const TTreeNode* root, Visit visit) {
-    visit(root, true);
+    if (!visit(root, true))
+        return;
     std::vector<const TTreeNode*> pending;
     for (int i = root->ChildCount() - 1; i >= 0; --i)
         pending.push_back(root->Child(i));
@@ -334,58 +361,40 @@ template <typename Visit> void ForEachStored(const TTreeNode* root, Visit visit)
         // Temporary nodes write nothing, and neither do their descendants.
         if (n->Entry() && n->Entry()->IsTemp())
             continue;
-        visit(n, false);
+        if (!visit(n, false))
+            return;
         for (int i = n->ChildCount() - 1; i >= 0; --i)
             pending.push_back(n->Child(i));
     }
 }
 
-template <typename Sink> void WriteTree(const TTreeNode* root, Sink& out) {
-    ForEachStored(root, [&](const TTreeNode* n, bool rootMode) { WriteRecord(n, rootMode, out); });
+// Writes the whole list in one pass; false, with the text of the refusal in `error`, when a
+// value would not stay on its line.
+template <typename Sink> bool WriteTree(const TTreeNode* root, Sink& out, QString* error) {
+    TRefusal refusal;
+    ForEachStored(root,
+                  [&](const TTreeNode* n, bool rootMode) { return WriteRecord(n, rootMode, out, refusal); });
+    if (refusal.Entry && error)
+        *error = RefusalText(refusal);
+    return !refusal.Entry;
 }
 
 } // namespace
 
-bool TListFile::CheckOneLineValues(const TTreeNode* root, QString* error) {
-    bool ok = true;
-    ForEachStored(root, [&](const TTreeNode* n, bool rootMode) {
-        const TStdEntry* e = n->Entry();
-        if (!ok || !e)
-            return;
-        ForEachValue(*e, rootMode, [&](QLatin1StringView key, QStringView value) {
-            if (!ok || !HasLineBreak(value))
-                return;
-            ok = false;
-            if (error)
-                *error =
-                    QStringLiteral("Der Wert \"%1\" des Eintrags \"%2\" enthält einen Zeilenumbruch, den "
-                                   "die Listendatei nicht aufnehmen kann.")
-                        .arg(QString(key).remove(u'=').trimmed(), e->korPath());
-        });
-    });
-    return ok;
-}
-
 bool TListFile::WriteEntryLines(const TTreeNode* node, bool rootMode, QString& out) {
-    const TStdEntry* e = node->Entry();
-    bool ok = true;
-    if (e)
-        ForEachValue(*e, rootMode,
-                     [&](QLatin1StringView, QStringView value) { ok = ok && !HasLineBreak(value); });
-    if (!ok)
+    QString record;
+    TStringSink sink{record};
+    TRefusal refusal;
+    if (!WriteRecord(node, rootMode, sink, refusal))
         return false;
-    TStringSink sink{out};
-    WriteRecord(node, rootMode, sink);
+    out += record;
     return true;
 }
 
 QString TListFile::WriteEntryText(const TTreeNode* root, QString* error) {
-    if (!CheckOneLineValues(root, error))
-        return {};
     QString out;
     TStringSink sink{out};
-    WriteTree(root, sink);
-    return out;
+    return WriteTree(root, sink, error) ? out : QString();
 }
 
 QStringList TListFile::WriteEntryTree(const TTreeNode* root, QString* error) {
@@ -402,8 +411,10 @@ bool TListFile::SaveListFile(const TTreeNode* root, const QString& fileName, QSt
                          .arg(fileName);
         return false;
     }
+    // The file it replaces tells the size to expect.
+    TextFile::TBuilder bytes(QFileInfo(fileName).size() + (1 << 16));
     // A value with a line break would come back as other records: nothing is written.
-    if (QString why; !CheckOneLineValues(root, &why)) {
+    if (QString why; !WriteTree(root, bytes, &why)) {
         if (error)
             *error =
                 QStringLiteral("Die Liste \"%1\" wurde nicht gespeichert: %2\r\nDie bisherige Datei bleibt "
@@ -411,8 +422,5 @@ bool TListFile::SaveListFile(const TTreeNode* root, const QString& fileName, QSt
                     .arg(fileName, why);
         return false;
     }
-    // The file it replaces tells the size to expect.
-    TextFile::TBuilder bytes(QFileInfo(fileName).size() + (1 << 16));
-    WriteTree(root, bytes);
     return TextFile::WriteBytes(fileName, bytes.Finish(), error, options);
 }

@@ -26,21 +26,17 @@ public:
     TListReadResult ReadListFile(const QString& path, const QString& fileName, const QString& displayName,
                                  bool schreiben);
 
-    // The file's lines for the list below `root`; none, with `error` set, when a one-line
-    // value holds a line break (see CheckOneLineValues).
+    // The file's lines for the list below `root`; none, with `error` set, when a value stored on
+    // one line (names, paths, parameters, icons) holds a line break, which would turn into records
+    // of their own when read back. Labels are written with their control characters as blanks.
     static QStringList WriteEntryTree(const TTreeNode* root, QString* error = nullptr);
     // The same as one text, every line ended by CR LF; empty when refused.
     static QString WriteEntryText(const TTreeNode* root, QString* error = nullptr);
     // Appends the record of one node, every line ended by CR LF; false, appending nothing,
     // when one of its values holds a line break.
     static bool WriteEntryLines(const TTreeNode* node, bool rootMode, QString& out);
-    // Whether every value the list stores on one line (names, paths, parameters, icons) is
-    // free of line breaks, which would turn into records of their own when read back. Labels
-    // are written with their control characters as blanks. False with a German message naming
-    // the entry's korPath and the value.
-    static bool CheckOneLineValues(const TTreeNode* root, QString* error);
     // Writes the list to `fileName` so that a failure leaves the old file or its backup copy;
-    // false with a German message on failure. A list refused by CheckOneLineValues writes
+    // false with a German message on failure. A list refused as above writes
     // nothing, so the old file stays.
     static bool SaveListFile(const TTreeNode* root, const QString& fileName, QString* error,
                              const SafeFile::TWriteOptions& options = {});

@@ -356,22 +356,9 @@ bool Read(const QString& fileName, QByteArray& bytes, QString* error, TFileStamp
         return fail(errno);
     if (S_ISDIR(st.st_mode))
         return fail(EISDIR);
-    QByteArray out(qMax<qsizetype>(qsizetype(st.st_size), 0) + 1, Qt::Uninitialized);
-    qsizetype done = 0;
-    for (;;) {
-        if (done == out.size())
-            out.resize(out.size() * 2);
-        const ssize_t n = ::read(fd.Get(), out.data() + done, size_t(out.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    out.truncate(done);
+    QByteArray out;
+    if (!ReadAt(fd.Get(), out))
+        return fail(errno);
     bytes = std::move(out);
     if (stamp)
         *stamp = StampFrom(st);
