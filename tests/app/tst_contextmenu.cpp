@@ -94,7 +94,7 @@ struct TViewFixture {
                    const QString& path) {
         TTreeNode* n = T.Nodes().AddChild(parent, label);
         T.Tree.BindEntry(n, label, art, {}, {}, name, path);
-        n->Entry()->FPath = path;
+        n->Entry()->SetPath(path);
         return n;
     }
     QPoint Center(TTreeNode* n) const { return View.visualRect(Model->IndexOf(n)).center(); }

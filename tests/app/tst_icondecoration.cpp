@@ -105,7 +105,7 @@ void TstIconDecoration::preDrawRunsLaterOnce() {
     done->Entry()->FIsIconSet = true;
     QStringList calls;
     Model->OnPreDraw = [&](TStdEntry& e) {
-        calls << e.FKurzInfo;
+        calls << e.KurzInfo();
         e.FIsIconSet = true;
         e.Node()->SetImageIndex(Red);
     };
@@ -125,7 +125,7 @@ void TstIconDecoration::preDrawSkipsNodesGoneMeanwhile() {
     TTreeNode* stays = Add(Root, "stays");
     QStringList calls;
     Model->OnPreDraw = [&](TStdEntry& e) {
-        calls << e.FKurzInfo;
+        calls << e.KurzInfo();
         e.FIsIconSet = true;
     };
     Model->data(Model->IndexOf(gone), Qt::DecorationRole);

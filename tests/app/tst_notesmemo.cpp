@@ -92,7 +92,7 @@ private slots:
 
 void TestNotesMemo::selectingLoadsAndStores() {
     TFixture f;
-    f.B->Entry()->SetLines(NoteLines(OneRun("Notiz von b")));
+    f.B->Entry()->InitLines(NoteLines(OneRun("Notiz von b")));
     f.Tree.Nodes().SetSelected(f.B);
     QCOMPARE(f.Memo()->toPlainText(), QString("Notiz von b"));
     QVERIFY(!f.Memo()->isReadOnly());
@@ -146,7 +146,7 @@ void TestNotesMemo::readOnlyNote() {
     QFETCH(bool, writable);
     QFETCH(int, art);
     TFixture f(writable, art);
-    f.A->Entry()->SetLines({"fremd"});
+    f.A->Entry()->InitLines({"fremd"});
     f.Tree.Nodes().SetSelected(f.A);
     QCOMPARE(f.Memo()->toPlainText(), QString("fremd"));
     QVERIFY(f.Memo()->isReadOnly());
@@ -244,7 +244,7 @@ void TestNotesMemo::boldShortcut() {
 
 void TestNotesMemo::darkModeShowsBlackAsWhite() {
     TFixture f;
-    f.A->Entry()->SetLines(NoteLines(OneRun("schwarz", TRtfColor{0, 0, 0})));
+    f.A->Entry()->InitLines(NoteLines(OneRun("schwarz", TRtfColor{0, 0, 0})));
     f.Pane->SetDarkMode(true);
     f.Tree.Nodes().SetSelected(f.A);
     QTextCursor c(f.Memo()->document());
@@ -290,7 +290,7 @@ void TestNotesMemo::standardFont() {
     QCOMPARE(hooks.NotesEditorFont(), stored);
 
     // The read pass's selection handler shows the selected node's note.
-    f.A->Entry()->SetLines(NoteLines(OneRun("vom Lesen")));
+    f.A->Entry()->InitLines(NoteLines(OneRun("vom Lesen")));
     f.Tree.Nodes().SetSelected(f.A);
     hooks.SelectionChanged();
     QCOMPARE(f.Memo()->toPlainText(), QString("vom Lesen"));

@@ -57,7 +57,7 @@ struct TCmdFixture {
                    const QString& path = {}) {
         TTreeNode* n = T.Nodes().AddChild(parent, label);
         T.Tree.BindEntry(n, label, art, {}, {}, name, path);
-        n->Entry()->FPath = path;
+        n->Entry()->SetPath(path);
         return n;
     }
 };

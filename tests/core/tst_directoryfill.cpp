@@ -46,11 +46,13 @@ struct TDirFixture {
                       bool system = false) {
         TTreeNode* n = F.Tree.AddEntry(Root, Dir, "Ordner", false, artVerzeichnis);
         TStdEntry* e = n->Entry();
-        e->FSpezString = masks;
-        e->Dir()->FAuswahlDrehen = invert;
-        e->Dir()->FIncludeDir = dirs;
-        e->Dir()->FIncludeHidden = hidden;
-        e->Dir()->FIncludeSystem = system;
+        e->InitValues(e->KurzInfo(), e->Name(), e->Path(), masks, e->IconName());
+        TDataSpezDir options;
+        options.FAuswahlDrehen = invert;
+        options.FIncludeDir = dirs;
+        options.FIncludeHidden = hidden;
+        options.FIncludeSystem = system;
+        e->InitDir(options);
         return n;
     }
 
@@ -179,21 +181,21 @@ void TestDirectoryFill::entriesAndOrder() {
     QVERIFY(!d.Root->Entry()->Liste()->FModifiziert);
     QVERIFY(d.Fill.FillDirectory(n));
     // The stored path gains its "/" without marking the list modified.
-    QCOMPARE(n->Entry()->FPath, d.Dir + "/");
+    QCOMPARE(n->Entry()->Path(), d.Dir + "/");
     QVERIFY(!d.Root->Entry()->Liste()->FModifiziert);
     QVERIFY(n->Expanded());
 
     QCOMPARE(Children(n), QStringList({"link-dir:202", "sub:202", "a.txt:203", "B.TXT:203", "d.pdf:203",
                                        "dangling.txt:203", "link-file.txt:203"}));
     const TStdEntry* file = TDirFixture::Child(n, "d.pdf")->Entry();
-    QCOMPARE(file->FKurzInfo, QString("d.pdf"));
-    QCOMPARE(file->FName, QString("d.pdf"));
-    QCOMPARE(file->FPath, d.Dir + "/");
+    QCOMPARE(file->KurzInfo(), QString("d.pdf"));
+    QCOMPARE(file->Name(), QString("d.pdf"));
+    QCOMPARE(file->Path(), d.Dir + "/");
     QCOMPARE(file->RealPathAndName(), d.Dir + "/d.pdf");
     const TStdEntry* sub = TDirFixture::Child(n, "sub")->Entry();
-    QCOMPARE(sub->FKurzInfo, QString("sub"));
-    QCOMPARE(sub->FPath, d.Dir + "/sub");
-    QVERIFY(sub->FName.isEmpty());
+    QCOMPARE(sub->KurzInfo(), QString("sub"));
+    QCOMPARE(sub->Path(), d.Dir + "/sub");
+    QVERIFY(sub->Name().isEmpty());
     QVERIFY(TDirFixture::Child(n, "sub")->ForceButtons());
     QVERIFY(!TDirFixture::Child(n, "sub")->Expanded()); // only the filled node expands
 }
@@ -207,16 +209,16 @@ void TestDirectoryFill::folderShortcuts() {
     TTreeNode* link = TDirFixture::Child(n, "Projekte.desktop");
     QVERIFY(link);
     QCOMPARE(link->Entry()->Art(), int(artOrdnerImVerzeichnis));
-    QCOMPARE(link->Entry()->FKurzInfo, QString("Projekte"));
-    QCOMPARE(link->Entry()->FPath, d.Target);
+    QCOMPARE(link->Entry()->KurzInfo(), QString("Projekte"));
+    QCOMPARE(link->Entry()->Path(), d.Target);
     QVERIFY(d.Fill.StdElTreeItemExpanding(link));
     QCOMPARE(Children(link), QStringList{"plan.txt:203"});
-    QCOMPARE(link->Child(0)->Entry()->FPath, d.Target + "/");
+    QCOMPARE(link->Child(0)->Entry()->Path(), d.Target + "/");
 
     // A symbolic link to a folder is a folder under its own name.
     TTreeNode* sym = TDirFixture::Child(n, "link-dir");
-    QCOMPARE(sym->Entry()->FKurzInfo, QString("link-dir"));
-    QCOMPARE(sym->Entry()->FPath, d.Dir + "/link-dir");
+    QCOMPARE(sym->Entry()->KurzInfo(), QString("link-dir"));
+    QCOMPARE(sym->Entry()->Path(), d.Dir + "/link-dir");
     d.Fill.StdElTreeItemExpanding(sym);
     QCOMPARE(Children(sym), QStringList{"plan.txt:203"});
 
@@ -236,7 +238,7 @@ void TestDirectoryFill::subfoldersUseTheDirectoryEntrysMasks() {
     QCOMPARE(Children(deep), QStringList{"x.txt:203"});
 
     // Changed masks reach the nested folder on its next fill.
-    n->Entry()->FSpezString = "*.PDF";
+    n->Entry()->SetSpezString("*.PDF");
     d.Fill.Aktualisieren(deep->Child(0));
     QCOMPARE(Children(deep), QStringList{"y.pdf:203"});
 }
@@ -367,7 +369,7 @@ void TestDirectoryFill::invalidMask() {
     TTreeNode* n = d.AddDir("*.PDF");
     d.Fill.FillDirectory(n);
     const QStringList before = Children(n);
-    n->Entry()->FSpezString = "*.TXT|[ABC";
+    n->Entry()->SetSpezString("*.TXT|[ABC");
     QVERIFY(!d.Fill.FillDirectory(n));
     QCOMPARE(d.Ui.Count(), 1);
     QCOMPARE(d.Ui.Last().Kind, TFakeUi::TKind::MessageBox);

@@ -37,7 +37,7 @@ struct TExecFixture {
                    const QString& path) {
         TTreeNode* n = T.Nodes().AddChild(parent, label);
         T.Tree.BindEntry(n, label, art, {}, {}, name, path);
-        n->Entry()->FPath = path; // no PATH look-up for an empty path
+        n->Entry()->SetPath(path); // no PATH look-up for an empty path
         return n;
     }
     // A document below the test folder; `exists` creates the file.
@@ -212,8 +212,8 @@ void TstExecution::program() {
     const QString exe = F->Program("bin/tool");
     const QString work = F->L.Env.MakeDir("arbeit");
     TTreeNode* n = F->Add(F->Root, "Tool", artProgramm, "tool", F->L.Base + "/bin/");
-    n->Entry()->Exe()->FStartPar = "-v \"a b\"";
-    n->Entry()->Exe()->FStartPfad = work;
+    n->Entry()->SetStartPar("-v \"a b\"");
+    n->Entry()->SetStartPfad(work);
     F->DoubleClick(n);
     QCOMPARE(F->L.Starter.Log(), QStringList{"Start " + exe + " -v a b"});
     QCOMPARE(F->L.Starter.Calls.first().Dir, work);
@@ -237,7 +237,7 @@ void TstExecution::programOnPath() {
     QCOMPARE(F->L.Starter.Log(), QStringList{"Start " + exe});
 
     // Found nowhere: message 4 with an empty name.
-    n->Entry()->FName = "gibtsnicht";
+    n->Entry()->SetName("gibtsnicht");
     F->L.Starter.Calls.clear();
     F->DoubleClick(n);
     QCOMPARE(F->L.Ui.Last().Text, Missing(4, ""));
@@ -267,8 +267,8 @@ void TstExecution::linkedProgram() {
         QFile::remove(exe);
     TTreeNode* n =
         F->Add(F->Root, "Writer", artVerknuepftesProgramm, name, name.isEmpty() ? "" : F->L.Base + "/bin/");
-    n->Entry()->FSpezString = "odt";
-    n->Entry()->Exe()->FStartPar = "--norestore";
+    n->Entry()->SetSpezString("odt");
+    n->Entry()->SetStartPar("--norestore");
     F->DoubleClick(n);
     QStringList shown;
     for (const auto& s : F->L.Ui.Shown())
@@ -432,8 +432,8 @@ void TstExecution::runAs() {
     const QString exe = F->Program("bin/setup.exe");
     const QString work = F->L.Env.MakeDir("arbeit");
     TTreeNode* n = F->Add(F->Root, "Setup", artProgramm, "setup.exe", F->L.Base + "/bin/");
-    n->Entry()->Exe()->FStartPar = "/quiet";
-    n->Entry()->Exe()->FStartPfad = work;
+    n->Entry()->SetStartPar("/quiet");
+    n->Entry()->SetStartPfad(work);
     F->T.UserPar.FShowRunAs = true;
     F->Menu(n, PopUp::ListPopUpRunAs);
     QCOMPARE(F->L.Starter.Log(), QStringList{"StartElevated " + exe + " /quiet"});
@@ -491,7 +491,7 @@ void TstExecution::startFolderBecomesCurrent() {
     const QString work = QDir(F->L.Env.MakeDir("arbeit")).canonicalPath();
     F->Program("bin/tool");
     TTreeNode* n = F->Add(F->Root, "Tool", artProgramm, "tool", F->L.Base + "/bin/");
-    n->Entry()->Exe()->FStartPfad = work;
+    n->Entry()->SetStartPfad(work);
     F->T.Nodes().SetSelected(n);
     c.StdElTreeDblClick();
     QCOMPARE(QDir::currentPath(), work);

@@ -387,7 +387,7 @@ void TstIcons::extensionCacheIsPrefilled() {
 
 void TstIcons::filterOverlay() {
     TTreeNode* dir = Add(201, "", "@/folder/");
-    dir->Entry()->FSpezString = "*.TXT";
+    dir->Entry()->SetSpezString("*.TXT");
     TTreeNode* sub = Add(202, "", "@/folder/sub/", {}, dir);
     TTreeNode* file = Add(203, "a.txt", "@/docs/", {}, dir);
     TTreeNode* subFile = Add(203, "a.txt", "@/docs/", {}, sub);
@@ -401,20 +401,24 @@ void TstIcons::filterOverlay() {
     QCOMPARE(OverlayOf(sub), QString("filter"));
 
     // Without a filter the overlays go again.
-    dir->Entry()->FSpezString.clear();
+    dir->Entry()->SetSpezString({});
     Icons->SetIcon(*dir->Entry());
     QCOMPARE(OverlayOf(dir), QString("none"));
     QCOMPARE(OverlayOf(sub), QString("none"));
 
     // Inverted selection and excluded folders count as filters as well.
-    dir->Entry()->Dir()->FIncludeDir = false;
+    TDataSpezDir noFolders;
+    noFolders.FIncludeDir = false;
+    dir->Entry()->SetDirOptions(noFolders);
     Icons->SetIcon(*dir->Entry());
     QCOMPARE(OverlayOf(dir), QString("filter"));
 }
 
 void TstIcons::missingOverlayWinsOverFilter() {
     TTreeNode* dir = Add(201, "", "@/nix/");
-    dir->Entry()->Dir()->FAuswahlDrehen = true;
+    TDataSpezDir inverted;
+    inverted.FAuswahlDrehen = true;
+    dir->Entry()->SetDirOptions(inverted);
     Icons->SetIcon(*dir->Entry());
     QCOMPARE(OverlayOf(dir), QString("missing"));
 }

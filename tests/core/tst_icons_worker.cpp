@@ -18,7 +18,7 @@ public:
     QStringList Calls;
     QList<QThread*> Threads;
     void SetIcon(TStdEntry& entry) override {
-        Calls << entry.FKurzInfo;
+        Calls << entry.KurzInfo();
         Threads << QThread::currentThread();
         entry.FIsIconSet = true;
         entry.Node()->SetImageIndex(7);

@@ -246,7 +246,7 @@ void TestListFile::writerLayout() {
     } else if (what == "linked") {
         TTreeNode* n = f.Nodes().AddChild(root, "l");
         TStdEntry* e = f.Tree.BindEntry(n, "l", 2, "", "pdf", "okular", "pdf|/usr/bin/");
-        e->Exe()->FStartPar = "--x";
+        e->SetStartPar("--x");
     } else if (what == "temp") {
         TTreeNode* d = add(root, "d", 201, "", "/d");
         add(add(d, "sub", 202, "", "/d/sub"), "f", 203, "f", "/d/sub/");
@@ -324,11 +324,11 @@ void TestListFile::readerDetails() {
     QVERIFY2(r.Complete, qPrintable(r.Error));
     QCOMPARE(r.Root->Text(), QString("Test"));
     QCOMPARE(r.Root->Entry()->Lines(), QStringList{"Wurzelnotiz"});
-    QCOMPARE(r.Root->Entry()->FName, QString("Std-Test.Liste"));
-    QCOMPARE(r.Root->Entry()->FPath, f.Env.Path() + u'/');
+    QCOMPARE(r.Root->Entry()->Name(), QString("Std-Test.Liste"));
+    QCOMPARE(r.Root->Entry()->Path(), f.Env.Path() + u'/');
     QVERIFY(!r.Root->Entry()->Liste()->FModifiziert);
     TTreeNode* a = r.Root->Child(0);
-    QCOMPARE(a->Entry()->FName, QString("zweit"));
+    QCOMPARE(a->Entry()->Name(), QString("zweit"));
     QCOMPARE(a->Entry()->Lines(), QStringList({"vor dem Eintrag", "danach"}));
     QCOMPARE(r.Root->Child(1)->Entry()->Art(), 240);
 }
@@ -341,15 +341,15 @@ void TestListFile::linkedProgramResolvedAtLoad() {
                      "*EndEntry", "KurzInfo=Nichts", "Art     =2", "Name    =xyz", "*EndEntry"}));
     QVERIFY(r.Complete);
     const TStdEntry* pdf = r.Root->Child(0)->Entry();
-    QCOMPARE(pdf->FSpezString, QString("pdf"));
-    QCOMPARE(pdf->FName, QString("okular"));
-    QCOMPARE(pdf->FPath, QString("/usr/bin/"));
+    QCOMPARE(pdf->SpezString(), QString("pdf"));
+    QCOMPARE(pdf->Name(), QString("okular"));
+    QCOMPARE(pdf->Path(), QString("/usr/bin/"));
     QCOMPARE(pdf->Exe()->FStartPar, QString("--unique"));
     QCOMPARE(pdf->Exe()->FStartPfad, QString("/w"));
     const TStdEntry* none = r.Root->Child(1)->Entry();
-    QCOMPARE(none->FSpezString, QString("xyz"));
-    QVERIFY(none->FName.isEmpty());
-    QVERIFY(none->FPath.isEmpty());
+    QCOMPARE(none->SpezString(), QString("xyz"));
+    QVERIFY(none->Name().isEmpty());
+    QVERIFY(none->Path().isEmpty());
 }
 
 void TestListFile::directoryFlags_data() {

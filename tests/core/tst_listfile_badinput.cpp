@@ -96,15 +96,15 @@ void TestListFileBadInput::lineBreakInValueKeepsOldFile() {
                             artVerzeichnis);
     } else if (how == "masks") {
         n = f.Tree.AddEntry(f.Root, "/srv", "", true, artVerzeichnis);
-        n->Entry()->FSpezString = "*.txt" + injected;
+        n->Entry()->SetSpezString("*.txt" + injected);
     } else if (how == "icon") {
         n = f.Tree.AddEntry(f.Root, "G", "", true, artGruppe);
-        n->Entry()->FIconName = "a.png" + injected;
+        n->Entry()->SetIconName("a.png" + injected);
     } else if (how == "extension") {
         n = f.Tree.AddEntry(f.Root, "pdf" + injected + "|/usr/bin/okular", "", true, artVerknuepftesProgramm);
     } else {
         n = f.Root;
-        n->Entry()->FIconName = "a.png" + injected;
+        n->Entry()->SetIconName("a.png" + injected);
     }
     QVERIFY(n);
     QVERIFY(TStdEntry::IsOneLineLabel(n->Text()));
@@ -168,12 +168,12 @@ void TestListFileBadInput::labelsLoseControlCharacters() {
         if (how == "renamed") {
             n->Entry()->SetKurzInfo(label);
         } else {
-            n->Entry()->FKurzInfo = label;
+            n->Entry()->SetKurzInfo(label);
             n->SetText(label);
         }
     }
     if (how != "written") {
-        QCOMPARE(n->Entry()->FKurzInfo, expected);
+        QCOMPARE(n->Entry()->KurzInfo(), expected);
         QCOMPARE(n->Text(), expected);
     }
     // Saved and read back: one entry with that label, nothing invented.
@@ -182,7 +182,7 @@ void TestListFileBadInput::labelsLoseControlCharacters() {
     QVERIFY2(again, qPrintable(error));
     QCOMPARE(again->ChildCount(), 1);
     QCOMPARE(again->Child(0)->Text(), expected);
-    QCOMPARE(again->Child(0)->Entry()->FKurzInfo, expected);
+    QCOMPARE(again->Child(0)->Entry()->KurzInfo(), expected);
 }
 
 void TestListFileBadInput::barInPathsSurvives_data() {
@@ -213,16 +213,16 @@ void TestListFileBadInput::barInPathsSurvives() {
     TBadInputFixture f;
     f.Associations.Table.insert("pdf", {"/opt/a|b/okular", ""});
     const TStdEntry* e = f.Tree.AddEntry(f.Root, source, "E", true, art)->Entry();
-    QCOMPARE(e->FPath, path);
-    QCOMPARE(e->FSpezString, spez);
+    QCOMPARE(e->Path(), path);
+    QCOMPARE(e->SpezString(), spez);
     QString error;
     TTreeNode* again = f.SaveAndReload(&error);
     QVERIFY2(again, qPrintable(error));
     const TStdEntry* back = again->Child(0)->Entry();
     QCOMPARE(back->Art(), art);
-    QCOMPARE(back->FPath, path);
-    QCOMPARE(back->FName, e->FName);
-    QCOMPARE(back->FSpezString, spez);
+    QCOMPARE(back->Path(), path);
+    QCOMPARE(back->Name(), e->Name());
+    QCOMPARE(back->SpezString(), spez);
 }
 
 QTEST_GUILESS_MAIN(TestListFileBadInput)

@@ -104,7 +104,7 @@ void TestNaturalCompare::sortKeyFollowsRenameAndKind() {
     TStdEntry* b = f.Tree.BindEntry(f.Nodes().AddChild(root, "b"), "b", 0, "", "", "", "/x/");
     f.Tree.Sort();
     QCOMPARE(root->Child(0)->Entry(), a);
-    a->FKurzInfo = "c";
+    a->SetKurzInfo("c");
     a->Node()->SetText("c");
     f.Tree.Sort();
     QCOMPARE(root->Child(0)->Entry(), b);

@@ -110,7 +110,7 @@ void TestNoteBinding::editedNoteIsStoredOnDeselect() {
     f.Tree.BindEntry(a, "a", 0, "", "", "", "");
     TStdEntry* eb = f.Tree.BindEntry(b, "b", 0, "", "", "", "");
     const TRtfDocument noteB = Colored({255, 0, 0});
-    eb->SetLines(Lines(noteB));
+    eb->InitLines(Lines(noteB));
     TFakeEditor editor;
     TNoteBinding binding(f.Nodes(), editor);
     QVERIFY(editor.ReadOnly);
@@ -129,7 +129,7 @@ void TestNoteBinding::editedNoteIsStoredOnDeselect() {
 
 void TestNoteBinding::unchangedNoteLeavesListUnmodified() {
     TBinding t;
-    t.E->SetLines(Lines(Colored({0, 0, 0})));
+    t.E->InitLines(Lines(Colored({0, 0, 0})));
     const QStringList before = t.E->Lines();
     t.Select(t.A);
     t.Select(nullptr);
@@ -143,7 +143,7 @@ void TestNoteBinding::foreignNoteKeptUntilEdited() {
     TBinding t;
     // A picture the model does not hold (a metafile) must survive a visit.
     const QStringList foreign{"{\\rtf1\\ansi Bild: {\\pict\\wmetafile8 0100090000}\\par}"};
-    t.E->SetLines(foreign);
+    t.E->InitLines(foreign);
     t.Select(t.A);
     // It could only be edited by losing the picture: it is shown and says why it is read-only.
     QVERIFY(t.Editor.ReadOnly);
@@ -154,7 +154,7 @@ void TestNoteBinding::foreignNoteKeptUntilEdited() {
     QVERIFY(t.Editor.Notice.isEmpty());
 
     // A plain-text note, edited, is stored in this editor's form.
-    t.E->SetLines({"nur Text"});
+    t.E->InitLines({"nur Text"});
     t.Select(t.A);
     QVERIFY(!t.Editor.ReadOnly);
     t.Editor.Type("!");
@@ -166,7 +166,7 @@ void TestNoteBinding::foreignNoteKeptUntilEdited() {
 
 void TestNoteBinding::clearedNoteStoresNoLines() {
     TBinding t;
-    t.E->SetLines(Lines(Colored({1, 2, 3})));
+    t.E->InitLines(Lines(Colored({1, 2, 3})));
     t.Select(t.A);
     // Deleting every character leaves an empty paragraph behind.
     t.Editor.Doc = TRtfDocument{{TRtfParagraph{}}};
@@ -201,7 +201,7 @@ void TestNoteBinding::readOnly() {
 
 void TestNoteBinding::readOnlyEditorStoresNothing() {
     TBinding t(false);
-    t.E->SetLines({"fremde Notiz"});
+    t.E->InitLines({"fremde Notiz"});
     t.Select(t.A);
     QVERIFY(t.Editor.ReadOnly);
     t.Select(nullptr);
@@ -246,7 +246,7 @@ void TestNoteBinding::colorSwap() {
     QFETCH(TRtfColor, stored);
     QFETCH(TRtfColor, shown);
     TBinding t;
-    t.E->SetLines(Lines(Colored(stored)));
+    t.E->InitLines(Lines(Colored(stored)));
     t.Binding->SetDarkMode(dark);
     t.Select(t.A);
     const TRtfParagraph& p = std::get<TRtfParagraph>(t.Editor.Doc.Blocks.first());

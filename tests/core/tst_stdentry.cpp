@@ -6,6 +6,10 @@
 
 #include <QDir>
 #include <QtTest>
+#include <functional>
+
+using TSetterDecl = std::function<void(TStdEntry&)>;
+Q_DECLARE_METATYPE(TSetterDecl)
 
 class TestStdEntry : public QObject {
     Q_OBJECT
@@ -29,7 +33,22 @@ private slots:
     void filterActiv();
     void closeNode();
     void cloneCopiesEverything();
+    void settersMarkOnlyTheirOwnList_data();
+    void settersMarkOnlyTheirOwnList();
+    void entriesInsideADirectoryMarkNothing();
 };
+
+namespace {
+
+// Counts the tree's change notices per node.
+struct TChangeCounter : ITreeObserver {
+    QHash<const TTreeNode*, int> Changed;
+    void NodeChanged(TTreeNode* node) override { ++Changed[node]; }
+};
+
+using TSetter = std::function<void(TStdEntry&)>;
+
+} // namespace
 
 void TestStdEntry::pathSaveFollowsKindAndPath_data() {
     QTest::addColumn<int>("art");
@@ -51,7 +70,7 @@ void TestStdEntry::pathSaveFollowsKindAndPath() {
     TTreeFixture f;
     TTreeNode* n = f.Nodes().AddChild(f.AddList("L"), "x");
     TStdEntry* e = f.Tree.BindEntry(n, "x", 0, "", "", "", "");
-    e->FPath = path;
+    e->SetPath(path);
     e->SetArt(art);
     QCOMPARE(e->PathSave(), pathSave);
 }
@@ -62,11 +81,11 @@ void TestStdEntry::setArtKeepsOrReplacesData() {
     TStdEntry* e = f.Tree.BindEntry(n, "prog", artProgramm, "", "", "Programm", "");
     QVERIFY(e->Exe());
     QVERIFY(!e->PathSave());
-    e->Exe()->FStartPar = "-x";
-    e->Exe()->FStartPfad = "/tmp";
+    e->SetStartPar("-x");
+    e->SetStartPfad("/tmp");
 
     // Same kind: data stay, but FPathSave is recomputed from the path filled meanwhile.
-    e->FPath = "/opt/";
+    e->SetPath("/opt/");
     e->SetArt(artProgramm);
     QCOMPARE(e->Exe()->FStartPar, QString("-x"));
     QVERIFY(e->PathSave());
@@ -202,10 +221,7 @@ void TestStdEntry::tooltip() {
     TTreeFixture f;
     TTreeNode* n = f.Nodes().AddChild(f.AddList("L"), "X");
     TStdEntry* e = f.Tree.BindEntry(n, "X", art, "", spez, name, path);
-    if (TDataSpezEXE* exe = e->Exe()) {
-        exe->FStartPar = "-n";
-        exe->FStartPfad = "/tmp";
-    }
+    e->InitExe("-n", "/tmp");
     for (int i = 0; i < children; ++i)
         f.Tree.BindEntry(f.Nodes().AddChild(n, QString::number(i)), QString::number(i), 240, "", "", "", "");
     QCOMPARE(e->GetTooltip(), expected);
@@ -324,7 +340,7 @@ void TestStdEntry::realPathUsesProgramDrive() {
     QVERIFY(!FileExistsExpanded("$myDrive$/Daten", env.Path(), "$myDrive$"));
 
     qputenv("TEMP", QFile::encodeName(env.Path()));
-    e->FPath = "%TEMP%/Daten/";
+    e->SetPath("%TEMP%/Daten/");
     QCOMPARE(e->RealPathAndName(), env.Path() + "/Daten/a.txt");
 }
 
@@ -375,17 +391,21 @@ void TestStdEntry::filterActiv() {
     TStdEntry* folder = f.Tree.BindEntry(sub, "S", 202, "", "", "", "/tmp/S");
     QVERIFY(!dir->FilterActiv());
     QVERIFY(!folder->FilterActiv());
-    dir->FSpezString = "*.txt";
+    dir->SetSpezString("*.txt");
     QVERIFY(dir->FilterActiv());
     QVERIFY(folder->FilterActiv());
-    dir->FSpezString.clear();
-    dir->Dir()->FIncludeDir = false;
+    dir->SetSpezString({});
+    TDataSpezDir options;
+    options.FIncludeDir = false;
+    dir->SetDirOptions(options);
     QVERIFY(dir->FilterActiv());
-    dir->Dir()->FIncludeDir = true;
-    dir->Dir()->FAuswahlDrehen = true;
+    options.FIncludeDir = true;
+    options.FAuswahlDrehen = true;
+    dir->SetDirOptions(options);
     QVERIFY(dir->FilterActiv());
-    dir->Dir()->FAuswahlDrehen = false;
-    dir->Dir()->FIncludeHidden = true;
+    options.FAuswahlDrehen = false;
+    options.FIncludeHidden = true;
+    dir->SetDirOptions(options);
     QVERIFY(!dir->FilterActiv());
 }
 
@@ -429,8 +449,8 @@ void TestStdEntry::cloneCopiesEverything() {
     TTreeNode* n = f.Nodes().AddChild(root, "P");
     n->SetImageIndex(7);
     TStdEntry* e = f.Tree.BindEntry(n, "P", 3, "icon.png,2", "", "prog", "/opt/");
-    e->Exe()->FStartPar = "-a";
-    e->Exe()->FStartPfad = "/w";
+    e->SetStartPar("-a");
+    e->SetStartPfad("/w");
     e->SetLines({"a", "b"});
     e->FIsIconSet = true;
     e->FIsFavorite = true;
@@ -441,20 +461,108 @@ void TestStdEntry::cloneCopiesEverything() {
     QCOMPARE(c->Node(), copyNode);
     QCOMPARE(copyNode->ImageIndex(), n->ImageIndex());
     QCOMPARE(c->UserPar(), &other);
-    QCOMPARE(c->FName, QString("prog"));
-    QCOMPARE(c->FPath, QString("/opt/"));
+    QCOMPARE(c->Name(), QString("prog"));
+    QCOMPARE(c->Path(), QString("/opt/"));
     QCOMPARE(c->Art(), 3);
     QVERIFY(c->PathSave());
-    QCOMPARE(c->FIconName, QString("icon.png,2"));
+    QCOMPARE(c->IconName(), QString("icon.png,2"));
     QCOMPARE(c->Lines(), QStringList({"a", "b"}));
     QCOMPARE(c->Exe()->FStartPar, QString("-a"));
     QCOMPARE(c->Exe()->FStartPfad, QString("/w"));
     QVERIFY(!c->FIsIconSet);
     QVERIFY(!c->FIsFavorite);
     // The copy has its own data object.
-    c->Exe()->FStartPar = "-b";
+    c->SetStartPar("-b");
     QCOMPARE(e->Exe()->FStartPar, QString("-a"));
 }
 
 QTEST_GUILESS_MAIN(TestStdEntry)
 #include "tst_stdentry.moc"
+
+void TestStdEntry::settersMarkOnlyTheirOwnList_data() {
+    QTest::addColumn<int>("art");
+    QTest::addColumn<TSetter>("change");
+    QTest::addColumn<TSetter>("same");
+    const auto row = [](const char* name, int art, TSetter change, TSetter same) {
+        QTest::newRow(name) << art << change << same;
+    };
+    row(
+        "label", artProgramm, [](TStdEntry& e) { e.SetKurzInfo("neu"); },
+        [](TStdEntry& e) { e.SetKurzInfo(e.KurzInfo()); });
+    row(
+        "name", artProgramm, [](TStdEntry& e) { e.SetName("b.sh"); },
+        [](TStdEntry& e) { e.SetName("a.sh"); });
+    row(
+        "path", artProgramm, [](TStdEntry& e) { e.SetPath("/opt/"); },
+        [](TStdEntry& e) { e.SetPath("/usr/"); });
+    row(
+        "icon", artProgramm, [](TStdEntry& e) { e.SetIconName("x.png,0"); },
+        [](TStdEntry& e) { e.SetIconName(""); });
+    row(
+        "masks", artVerzeichnis, [](TStdEntry& e) { e.SetSpezString("\"*.PDF\""); },
+        [](TStdEntry& e) { e.SetSpezString(""); });
+    row(
+        "note", artProgramm, [](TStdEntry& e) { e.SetLines({"{\\rtf1 x}"}); },
+        [](TStdEntry& e) { e.SetLines({}); });
+    row(
+        "start parameters", artProgramm, [](TStdEntry& e) { e.SetStartPar("-v"); },
+        [](TStdEntry& e) { e.SetStartPar(""); });
+    row(
+        "start folder", artProgramm, [](TStdEntry& e) { e.SetStartPfad("/tmp"); },
+        [](TStdEntry& e) { e.SetStartPfad(""); });
+    row(
+        "directory switches", artVerzeichnis,
+        [](TStdEntry& e) {
+            TDataSpezDir d;
+            d.FIncludeHidden = true;
+            e.SetDirOptions(d);
+        },
+        [](TStdEntry& e) { e.SetDirOptions(TDataSpezDir()); });
+    row(
+        "kind", artProgramm, [](TStdEntry& e) { e.SetArt(artDatei); },
+        [](TStdEntry& e) { e.SetArt(artProgramm); });
+}
+
+// Each stored value changes through its setter: a real change marks exactly the entry's own
+// list and tells the tree about that node; the same value marks and tells nothing.
+void TestStdEntry::settersMarkOnlyTheirOwnList() {
+    QFETCH(int, art);
+    QFETCH(TSetter, change);
+    QFETCH(TSetter, same);
+    TTreeFixture f;
+    TTreeNode* own = f.AddList("Eigene");
+    TTreeNode* other = f.AddList("Andere");
+    TTreeNode* group = f.Nodes().AddChild(own, "Gruppe");
+    f.Tree.BindEntry(group, "Gruppe", artGruppe, "", "", "", "");
+    TTreeNode* n = f.Nodes().AddChild(group, "alt");
+    TStdEntry* e = f.Tree.BindEntry(n, "alt", art, "", "", "a.sh", "/usr/");
+    TChangeCounter counter;
+    f.Nodes().AddObserver(&counter);
+    const auto modified = [](TTreeNode* root) { return root->Entry()->Liste()->FModifiziert; };
+
+    same(*e);
+    QVERIFY(!modified(own));
+    QCOMPARE(counter.Changed.value(n), 0);
+
+    change(*e);
+    QVERIFY(modified(own));
+    QVERIFY(!modified(other));
+    QVERIFY(counter.Changed.value(n) > 0);
+    QCOMPARE(counter.Changed.value(group), 0);
+    QCOMPARE(n->Text(), e->KurzInfo());
+    f.Nodes().RemoveObserver(&counter);
+}
+
+// Files and folders shown inside a directory entry are never written to a list.
+void TestStdEntry::entriesInsideADirectoryMarkNothing() {
+    TTreeFixture f;
+    TTreeNode* root = f.AddList("L");
+    TTreeNode* dir = f.Nodes().AddChild(root, "Ordner");
+    f.Tree.BindEntry(dir, "Ordner", artVerzeichnis, "", "", "", "/tmp/");
+    TTreeNode* file = f.Nodes().AddChild(dir, "a.txt");
+    TStdEntry* e = f.Tree.BindEntry(file, "a.txt", artDateiImVerzeichnis, "", "", "a.txt", "/tmp/");
+    e->SetKurzInfo("b.txt");
+    e->SetLines({"x"});
+    QCOMPARE(file->Text(), QString("b.txt"));
+    QVERIFY(!root->Entry()->Liste()->FModifiziert);
+}

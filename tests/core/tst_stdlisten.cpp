@@ -153,7 +153,7 @@ void TestStdListen::withdrawTakesTheListNotTheOwnListOfTheSameName() {
     f.Listen.StartUpdate();
     f.Listen.EndUpdate();
     QCOMPARE(f.Roots(), QStringList({"anna"}));
-    QCOMPARE(f.Root("anna")->Entry()->FPath, f.SystemPar.VarPathListenUser);
+    QCOMPARE(f.Root("anna")->Entry()->Path(), f.SystemPar.VarPathListenUser);
 }
 
 void TestStdListen::hideAndShowThroughTheMenu() {

@@ -67,7 +67,7 @@ void TestStdTree::uniqueLabels() {
     f.Nodes().Delete(one);
     TTreeNode* again = f.Tree.AddEntry(root, "Gruppe", "", true, 200);
     QCOMPARE(again->Text(), QString("Gruppe (1)"));
-    QCOMPARE(again->Entry()->FKurzInfo, QString("Gruppe (1)"));
+    QCOMPARE(again->Entry()->KurzInfo(), QString("Gruppe (1)"));
     QVERIFY(root->Entry()->Liste()->FModifiziert);
     QVERIFY(root->Expanded());
     // Case matters.
@@ -150,12 +150,12 @@ void TestStdTree::labelsFromSources() {
     TTreeNode* n = f.Tree.AddEntry(f.AddList("L"), source, "", true, art);
     QCOMPARE(n->Text(), label);
     const TStdEntry* e = n->Entry();
-    QCOMPARE(e->FKurzInfo, label);
+    QCOMPARE(e->KurzInfo(), label);
     QCOMPARE(e->Art(), finalArt);
-    QCOMPARE(e->FName, name);
-    QCOMPARE(e->FPath, path);
+    QCOMPARE(e->Name(), name);
+    QCOMPARE(e->Path(), path);
     if (art == 2)
-        QCOMPARE(e->FSpezString, QString("pdf"));
+        QCOMPARE(e->SpezString(), QString("pdf"));
 }
 
 void TestStdTree::programFromPath() {
@@ -169,14 +169,14 @@ void TestStdTree::programFromPath() {
     TTreeNode* missing = f.Tree.AddEntry(root, "Programm", "", true, 3);
     QCOMPARE(missing->Text(), QString("Programm"));
     QCOMPARE(missing->Entry()->Art(), 3);
-    QCOMPARE(missing->Entry()->FName, QString("Programm"));
-    QVERIFY(missing->Entry()->FPath.isEmpty());
+    QCOMPARE(missing->Entry()->Name(), QString("Programm"));
+    QVERIFY(missing->Entry()->Path().isEmpty());
     QVERIFY(!missing->Entry()->PathSave());
     QVERIFY(f.UserPar.FDocumentPfad.isEmpty());
 
     // Found on the PATH when bound: the folder is filled and will be saved.
     TTreeNode* found = f.Tree.AddEntry(root, "werkzeug", "", true, 3);
-    QCOMPARE(found->Entry()->FPath, env.Path() + "/bin/");
+    QCOMPARE(found->Entry()->Path(), env.Path() + "/bin/");
     QVERIFY(found->Entry()->PathSave());
     QCOMPARE(f.Tree.FindInPath("werkzeug"), env.Path() + "/bin/werkzeug");
     QVERIFY(f.Tree.FindInPath("").isEmpty());
@@ -272,12 +272,12 @@ void TestStdTree::addFileEntry() {
     const TStdEntry* e = n->Entry();
     QCOMPARE(n->Text(), label);
     QCOMPARE(e->Art(), art);
-    QCOMPARE(e->FIconName, icon);
+    QCOMPARE(e->IconName(), icon);
     if (art == 3) {
         QCOMPARE(e->Exe()->FStartPar, startPar);
         QCOMPARE(e->Exe()->FStartPfad, QString("/w"));
-        QCOMPARE(e->FPath, base + "bin/");
-        QCOMPARE(e->FName, QString("editor"));
+        QCOMPARE(e->Path(), base + "bin/");
+        QCOMPARE(e->Name(), QString("editor"));
     }
 }
 
@@ -300,14 +300,14 @@ void TestStdTree::bindEntryImagesAndPathSearch() {
     QCOMPARE(dir->ImageIndex(), IIconService::Folder);
     QVERIFY(dir->ForceButtons());
     TTreeNode* group = bind(200, "G", "");
-    QVERIFY(group->Entry()->FName.isEmpty());
+    QVERIFY(group->Entry()->Name().isEmpty());
     // Only a linked program's path is "extension|folder"; elsewhere "|" belongs to the path.
-    QCOMPARE(bind(2, "p", "pdf|/x/|y/")->Entry()->FPath, QString("/x/|y/"));
-    QCOMPARE(bind(0, "b", "a|b|c")->Entry()->FPath, QString("a|b|c"));
+    QCOMPARE(bind(2, "p", "pdf|/x/|y/")->Entry()->Path(), QString("/x/|y/"));
+    QCOMPARE(bind(0, "b", "a|b|c")->Entry()->Path(), QString("a|b|c"));
     // Links keep their prompt text out of the PATH search.
     qputenv("PATH", "/usr/bin:/bin");
-    QVERIFY(bind(150, "ls", "")->Entry()->FPath.isEmpty());
-    QCOMPARE(bind(3, "ls", "")->Entry()->FPath, f.Tree.FindInPath("ls").chopped(2));
+    QVERIFY(bind(150, "ls", "")->Entry()->Path().isEmpty());
+    QCOMPARE(bind(3, "ls", "")->Entry()->Path(), f.Tree.FindInPath("ls").chopped(2));
 }
 
 void TestStdTree::selectByKorPath() {
@@ -467,9 +467,9 @@ void TestStdTree::programWithoutFolderIsLookedUpOnPath() {
     TTreeNode* root = f.AddList("L");
     TTreeNode* n = f.Nodes().AddChild(root, "Werkzeug");
     const TStdEntry* e = f.Tree.BindEntry(n, "Werkzeug", artProgramm, "", "", "werkzeug", "");
-    const QString bound = e->FPath;
+    const QString bound = e->Path();
     TTreeNode* m = f.Nodes().AddChild(root, "Fehlt");
-    const QString missing = f.Tree.BindEntry(m, "Fehlt", artProgramm, "", "", "fehlt", "")->FPath;
+    const QString missing = f.Tree.BindEntry(m, "Fehlt", artProgramm, "", "", "fehlt", "")->Path();
     QDir::setCurrent(oldCwd);
     qputenv("PATH", oldPath);
     QCOMPARE(bound, env.Path() + "/b/");

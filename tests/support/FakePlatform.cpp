@@ -3,7 +3,7 @@
 #include "entries/StdEntry.h"
 
 void TRecordingIcons::SetIcon(TStdEntry& entry) {
-    SetIconCalls.append(entry.FKurzInfo);
+    SetIconCalls.append(entry.KurzInfo());
 }
 
 TTreeNode* TTreeFixture::AddList(const QString& name, bool writable) {

@@ -31,18 +31,18 @@ template <typename Test> bool All(const QList<TTreeNode*>& selection, Test test,
 } // namespace
 
 bool TContextMenuRules::HasExeExtension(const TStdEntry& e) {
-    return ExtractFileExt(e.FName).compare(QLatin1String(".EXE"), Qt::CaseInsensitive) == 0;
+    return ExtractFileExt(e.Name()).compare(QLatin1String(".EXE"), Qt::CaseInsensitive) == 0;
 }
 
 bool TContextMenuRules::EditorIsDefault(const TStdEntry& e, const TUserPar& userPar,
                                         const IAssociationLookup& associations) {
     if (!IsFileKind(e))
         return false;
-    if (userPar.CheckEditorExt(e.FName))
+    if (userPar.CheckEditorExt(e.Name()))
         return true;
     if (!userPar.FNotRegisterFiles)
         return false;
-    const QString ext = ExtractFileExt(e.FName);
+    const QString ext = ExtractFileExt(e.Name());
     if (ext.compare(QLatin1String(".LNK"), Qt::CaseInsensitive) == 0)
         return false;
     QString command;

@@ -39,12 +39,12 @@ TEntryExecution::TEntryExecution(TPgmExtern& launcher, IUiServices& ui, const Tk
 }
 
 QString TEntryExecution::FileOf(const TStdEntry& e) const {
-    if (e.Art() == artProgramm && e.FPath.isEmpty())
-        return e.FName.contains(u'/') ? e.FName : FPlatform.FindProgram(e.FName);
+    if (e.Art() == artProgramm && e.Path().isEmpty())
+        return e.Name().contains(u'/') ? e.Name() : FPlatform.FindProgram(e.Name());
     // A linked program without folder came from a bare command name, which the launcher
     // finds on PATH.
-    if (e.Art() == artVerknuepftesProgramm && e.FPath.isEmpty())
-        return e.FName;
+    if (e.Art() == artVerknuepftesProgramm && e.Path().isEmpty())
+        return e.Name();
     return e.RealPathAndName();
 }
 
@@ -80,16 +80,16 @@ bool TEntryExecution::Execute(TStdEntry& e) {
         return IsExistingFile(file) && FLauncher.Start(0, file, {}, {}, 1, false);
     }
     case artVerknuepftesProgramm: {
-        bool ok = e.FPath.isEmpty();
+        bool ok = e.Path().isEmpty();
         const QString file = FileOf(e);
         if (!ok) {
             ok = IsExistingFile(file);
             if (!ok)
                 FDlg.StandardMeldung(4, file);
         }
-        if (ok && !e.FName.isEmpty())
+        if (ok && !e.Name().isEmpty())
             return FLauncher.Start(0, file, par, {}, 1, false);
-        FDlg.StandardMeldung(10, e.FSpezString);
+        FDlg.StandardMeldung(10, e.SpezString());
         return false;
     }
     case artProgramm: {
@@ -109,10 +109,10 @@ bool TEntryExecution::Execute(TStdEntry& e) {
         return false;
     }
     case artInternetlink: {
-        QString address = e.FName;
+        QString address = e.Name();
         const qsizetype at = address.indexOf(QLatin1String("###"));
         if (at >= 0) {
-            const QString caption = e.FPath.isEmpty() ? TDlgMeldungen::InternetLinkCaption() : e.FPath;
+            const QString caption = e.Path().isEmpty() ? TDlgMeldungen::InternetLinkCaption() : e.Path();
             QString value;
             if (FDlg.InputValue(caption, value) == DlgResult::Ok)
                 address.replace(at, 3, value);
@@ -170,7 +170,7 @@ void TEntryExecution::OpenHere(TStdEntry& e, int Welches) {
         return;
     const QString folder = e.RealPath();
     if (!IsExistingDir(folder)) {
-        Missing(5, e.FPath, true, e);
+        Missing(5, e.Path(), true, e);
         return;
     }
     if (Welches == TPgmExtern::DateiManager)

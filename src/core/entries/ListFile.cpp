@@ -183,9 +183,9 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
             rec.FileFiltLine = lineNo;
         } else if (key == KeyEndEntry) {
             if (!parent) {
-                rootEntry->SetLines(note);
+                rootEntry->InitLines(note);
                 if (!rec.IconName.isEmpty()) {
-                    rootEntry->FIconName = rec.IconName;
+                    rootEntry->InitIconName(rec.IconName);
                     FTree.Icons().SetIcon(*rootEntry);
                 }
             } else {
@@ -203,21 +203,20 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
                 }
                 TStdEntry* e =
                     FTree.BindEntry(node, rec.Label, rec.Art, rec.IconName, rec.FileList, rec.Name, rec.Pfad);
-                e->SetLines(note);
-                if (TDataSpezEXE* exe = e->Exe()) {
-                    exe->FStartPfad = rec.StartDir;
-                    exe->FStartPar = rec.StartPar;
-                }
-                if (TDataSpezDir* dir = e->Dir()) {
+                e->InitLines(note);
+                e->InitExe(rec.StartPar, rec.StartDir);
+                if (e->Dir()) {
                     const QString flags = rec.FileFilt + QStringLiteral("0000");
                     for (int k = 0; k < 4; ++k)
                         if (flags.at(k) < u'0' || flags.at(k) > u'9')
                             return fail(rec.FileFiltLine ? rec.FileFiltLine : lineNo, rec.FileFilt,
                                         QStringLiteral("FileFilt"));
-                    dir->FAuswahlDrehen = flags.at(0) != u'0';
-                    dir->FIncludeDir = flags.at(1) != u'0';
-                    dir->FIncludeHidden = flags.at(2) != u'0';
-                    dir->FIncludeSystem = flags.at(3) != u'0';
+                    TDataSpezDir dir;
+                    dir.FAuswahlDrehen = flags.at(0) != u'0';
+                    dir.FIncludeDir = flags.at(1) != u'0';
+                    dir.FIncludeHidden = flags.at(2) != u'0';
+                    dir.FIncludeSystem = flags.at(3) != u'0';
+                    e->InitDir(dir);
                     node->SetForceButtons(true);
                 }
                 last = node;
@@ -251,14 +250,14 @@ bool HasLineBreak(QStringView s) {
 template <typename Put> void ForEachValue(const TStdEntry& e, bool rootMode, Put put) {
     if (!rootMode) {
         if (e.Art() == artVerknuepftesProgramm) {
-            put(QLatin1StringView("Name    ="), e.FSpezString);
+            put(QLatin1StringView("Name    ="), e.SpezString());
         } else {
-            if (!e.FName.isEmpty())
-                put(QLatin1StringView("Name    ="), e.FName);
+            if (!e.Name().isEmpty())
+                put(QLatin1StringView("Name    ="), e.Name());
             if (e.PathSave())
-                put(QLatin1StringView("Pfad    ="), e.FPath);
-            if (e.Art() == artVerzeichnis && !e.FSpezString.isEmpty())
-                put(QLatin1StringView("FileList="), e.FSpezString);
+                put(QLatin1StringView("Pfad    ="), e.Path());
+            if (e.Art() == artVerzeichnis && !e.SpezString().isEmpty())
+                put(QLatin1StringView("FileList="), e.SpezString());
         }
         if (const TDataSpezEXE* exe = e.Exe(); exe && e.IsProgram()) {
             if (!exe->FStartPar.isEmpty())
@@ -273,8 +272,8 @@ template <typename Put> void ForEachValue(const TStdEntry& e, bool rootMode, Put
             put(QLatin1StringView("FileFilt="), QStringView(flags, 4));
         }
     }
-    if (!e.FIconName.isEmpty())
-        put(QLatin1StringView("IconName="), e.FIconName);
+    if (!e.IconName().isEmpty())
+        put(QLatin1StringView("IconName="), e.IconName());
 }
 
 // The first value that cannot go on its line: the list is not written.
@@ -306,10 +305,10 @@ bool WriteRecord(const TTreeNode* node, bool rootMode, Sink& out, TRefusal& refu
 
     if (!rootMode) {
         // Labels are kept free of control characters where they are set; this is the last guard.
-        if (TStdEntry::IsOneLineLabel(e->FKurzInfo))
-            put(QLatin1StringView("KurzInfo="), e->FKurzInfo);
+        if (TStdEntry::IsOneLineLabel(e->KurzInfo()))
+            put(QLatin1StringView("KurzInfo="), e->KurzInfo());
         else
-            put(QLatin1StringView("KurzInfo="), TStdEntry::OneLineLabel(e->FKurzInfo));
+            put(QLatin1StringView("KurzInfo="), TStdEntry::OneLineLabel(e->KurzInfo()));
         // Any int, also one of an unknown kind: at most a sign and ten digits.
         char16_t digits[11];
         qsizetype n = 0;

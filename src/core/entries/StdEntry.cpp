@@ -11,7 +11,7 @@ TStdEntry::TStdEntry(TTreeNode* aNode, TkorSystemPar* aSystemPar, TUserPar* aUse
 
 TStdEntry::~TStdEntry() = default;
 
-void TStdEntry::SetArt(int value) {
+void TStdEntry::InitArt(int value) {
     if (value == artProgramm)
         FPathSave = !FPath.isEmpty();
     else
@@ -52,10 +52,116 @@ QString TStdEntry::OneLineLabel(const QString& label) {
     return out;
 }
 
+void TStdEntry::Changed() {
+    if (IsTemp())
+        return;
+    SetModification(true);
+    if (FNode)
+        FNode->EntryChanged();
+}
+
+namespace {
+
+// Assigns and says whether the value really changed.
+template <typename T> bool Assign(T& field, const T& value) {
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
 void TStdEntry::SetKurzInfo(const QString& label) {
-    FKurzInfo = OneLineLabel(label);
+    const bool changed = Assign(FKurzInfo, OneLineLabel(label));
     if (FNode)
         FNode->SetText(FKurzInfo);
+    if (changed)
+        Changed();
+}
+
+void TStdEntry::SetName(const QString& value) {
+    if (Assign(FName, value))
+        Changed();
+}
+
+void TStdEntry::SetPath(const QString& value) {
+    if (Assign(FPath, value))
+        Changed();
+}
+
+void TStdEntry::SetIconName(const QString& value) {
+    if (Assign(FIconName, value))
+        Changed();
+}
+
+void TStdEntry::SetSpezString(const QString& value) {
+    if (Assign(FSpezString, value))
+        Changed();
+}
+
+void TStdEntry::SetLines(const QStringList& lines) {
+    if (Assign(FLines, lines))
+        Changed();
+}
+
+void TStdEntry::SetStartPar(const QString& value) {
+    if (auto* e = static_cast<TDataSpezEXE*>(Exe() ? FSpezDaten.get() : nullptr);
+        e && Assign(e->FStartPar, value))
+        Changed();
+}
+
+void TStdEntry::SetStartPfad(const QString& value) {
+    if (auto* e = static_cast<TDataSpezEXE*>(Exe() ? FSpezDaten.get() : nullptr);
+        e && Assign(e->FStartPfad, value))
+        Changed();
+}
+
+void TStdEntry::SetDirOptions(const TDataSpezDir& options) {
+    auto* d = static_cast<TDataSpezDir*>(Dir() ? FSpezDaten.get() : nullptr);
+    if (!d)
+        return;
+    const bool changed =
+        d->FAuswahlDrehen != options.FAuswahlDrehen || d->FIncludeDir != options.FIncludeDir ||
+        d->FIncludeHidden != options.FIncludeHidden || d->FIncludeSystem != options.FIncludeSystem;
+    if (!changed)
+        return;
+    *d = options;
+    Changed();
+}
+
+void TStdEntry::SetArt(int value) {
+    const bool changed = value != FArt;
+    InitArt(value);
+    if (changed)
+        Changed();
+}
+
+void TStdEntry::InitValues(const QString& kurzInfo, const QString& name, const QString& path,
+                           const QString& spezString, const QString& iconName) {
+    FKurzInfo = OneLineLabel(kurzInfo);
+    FName = name;
+    FPath = path;
+    FSpezString = spezString;
+    FIconName = iconName;
+}
+
+void TStdEntry::InitExe(const QString& startPar, const QString& startPfad) {
+    if (Exe()) {
+        auto* e = static_cast<TDataSpezEXE*>(FSpezDaten.get());
+        e->FStartPar = startPar;
+        e->FStartPfad = startPfad;
+    }
+}
+
+void TStdEntry::InitDir(const TDataSpezDir& options) {
+    if (Dir())
+        *static_cast<TDataSpezDir*>(FSpezDaten.get()) = options;
+}
+
+void TStdEntry::EnsureFolderDelimiter() {
+    if (!FPath.endsWith(u'/'))
+        FPath += u'/';
 }
 
 QString TStdEntry::NoteText() const {
@@ -121,17 +227,13 @@ bool TStdEntry::FindText(QStringView searchText, QStringView upperSearchText, bo
 TStdEntry* TStdEntry::Clone(TTreeNode* newNode, TUserPar* currentUserPar) const {
     newNode->SetImageIndex(FNode->ImageIndex());
     auto copy = std::make_unique<TStdEntry>(newNode, FSystemPar, currentUserPar);
-    copy->FKurzInfo = FKurzInfo;
-    copy->FName = FName;
-    copy->FPath = FPath;
-    copy->SetArt(FArt);
-    copy->FIconName = FIconName;
+    copy->InitValues(FKurzInfo, FName, FPath, FSpezString, FIconName);
+    copy->InitArt(FArt);
     copy->FLines = FLines;
-    copy->FSpezString = FSpezString;
-    if (const TDataSpezEXE* e = Exe(); e && copy->Exe())
-        *copy->Exe() = *e;
-    if (const TDataSpezDir* d = Dir(); d && copy->Dir())
-        *copy->Dir() = *d;
+    if (const TDataSpezEXE* e = Exe())
+        copy->InitExe(e->FStartPar, e->FStartPfad);
+    if (const TDataSpezDir* d = Dir())
+        copy->InitDir(*d);
     if (const TDataSpezListe* l = Liste(); l && copy->Liste())
         *copy->Liste() = *l;
     TStdEntry* raw = copy.get();
@@ -369,7 +471,7 @@ bool TStdEntry::FilterActiv() const {
     if (e->FArt != artVerzeichnis)
         return false;
     const TDataSpezDir* d = e->Dir();
-    return d && (d->FAuswahlDrehen || !e->FSpezString.isEmpty() || !d->FIncludeDir);
+    return d && (d->FAuswahlDrehen || !e->SpezString().isEmpty() || !d->FIncludeDir);
 }
 
 void TStdEntry::CloseNode() {
@@ -385,6 +487,6 @@ void TStdEntry::CloseNode() {
 }
 
 void TStdEntry::SetSpezExePara(const QString& value) {
-    if (TDataSpezEXE* e = Exe(); e && IsProgram())
-        e->FStartPar = value;
+    if (IsProgram())
+        SetStartPar(value);
 }

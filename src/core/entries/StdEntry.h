@@ -21,28 +21,57 @@ public:
     TStdEntry(const TStdEntry&) = delete;
     TStdEntry& operator=(const TStdEntry&) = delete;
 
-    QString FKurzInfo;   // label, equal to the node text
-    QString FName;       // file name part; meaning by kind
-    QString FPath;       // folder part or other text, as stored
-    QString FIconName;   // chosen icon: file name, optionally "," and index
-    QString FSpezString; // kind 2: the extension; kind 201: the masks
     bool FIsIconSet = false;
     bool FIsFavorite = false;
 
+    // What a list stores for the entry. Editing changes it only through the setters below:
+    // a real change of a stored entry marks exactly its own list modified and tells the tree;
+    // setting the same value changes nothing. Entries shown inside a directory entry are
+    // never stored, so their changes mark nothing.
+    const QString& KurzInfo() const { return FKurzInfo; }     // label, equal to the node text
+    const QString& Name() const { return FName; }             // file name part; meaning by kind
+    const QString& Path() const { return FPath; }             // folder part or other text, as stored
+    const QString& IconName() const { return FIconName; }     // chosen icon: file, optionally "," index
+    const QString& SpezString() const { return FSpezString; } // kind 2: extension; 201: masks
+
     // Sets the label and the node text to one value, control characters as blanks.
     void SetKurzInfo(const QString& label);
+    void SetName(const QString& value);
+    void SetPath(const QString& value);
+    void SetIconName(const QString& value);
+    void SetSpezString(const QString& value);
+    void SetLines(const QStringList& lines);
+    // Programs (kinds 2 and 3) only: start parameters and start folder.
+    void SetStartPar(const QString& value);
+    void SetStartPfad(const QString& value);
+    // Directory entries only: the selection switches.
+    void SetDirOptions(const TDataSpezDir& options);
+    // A new kind, or FPathSave recomputed for the same one; see InitArt.
+    void SetArt(int value);
+
+    // Building an entry (reading a list, binding, copying): the values are set without marking
+    // the list or telling the tree.
+    void InitValues(const QString& kurzInfo, const QString& name, const QString& path,
+                    const QString& spezString, const QString& iconName);
+    void InitIconName(const QString& value) { FIconName = value; }
+    void InitLines(const QStringList& lines) { FLines = lines; }
+    void InitExe(const QString& startPar, const QString& startPfad);
+    void InitDir(const TDataSpezDir& options);
+    // Recomputes FPathSave; a new kind replaces the data object with a fresh one.
+    void InitArt(int value);
+    // A directory entry's folder written with its final "/": the same folder, so nothing is
+    // marked.
+    void EnsureFolderDelimiter();
+
+    int Art() const { return FArt; }
+    bool PathSave() const { return FPathSave; }
+
     // A label keeps to its line of the list file: every control character (line breaks, tabs,
     // ...) becomes a blank.
     static QString OneLineLabel(const QString& label);
     static bool IsOneLineLabel(QStringView label);
 
-    int Art() const { return FArt; }
-    // Recomputes FPathSave; a new kind replaces the data object with a fresh one.
-    void SetArt(int value);
-    bool PathSave() const { return FPathSave; }
-
     const QStringList& Lines() const { return FLines; }
-    void SetLines(const QStringList& lines) { FLines = lines; }
     // The note as one text, lines ended by CR LF; empty when there are no lines.
     QString NoteText() const;
     // The note's plain text for searching; read once and kept until the note lines change.
@@ -56,16 +85,17 @@ public:
     // Upper case for a to z only; every other character stays as it is.
     static QString UpperAZ(QStringView text);
 
-    TDataSpez* SpezDaten() const { return FSpezDaten.get(); }
+    const TDataSpez* SpezDaten() const { return FSpezDaten.get(); }
     // The data object of the kind; SetArt keeps kind and object together.
-    TDataSpezEXE* Exe() const {
+    const TDataSpezEXE* Exe() const {
         return FArt == artVerknuepftesProgramm || FArt == artProgramm
-                   ? static_cast<TDataSpezEXE*>(FSpezDaten.get())
+                   ? static_cast<const TDataSpezEXE*>(FSpezDaten.get())
                    : nullptr;
     }
-    TDataSpezDir* Dir() const {
-        return FArt == artVerzeichnis ? static_cast<TDataSpezDir*>(FSpezDaten.get()) : nullptr;
+    const TDataSpezDir* Dir() const {
+        return FArt == artVerzeichnis ? static_cast<const TDataSpezDir*>(FSpezDaten.get()) : nullptr;
     }
+    // The list's state (modified, write right, file): not a stored value of the entry.
     TDataSpezListe* Liste() const {
         return FArt == artListe ? static_cast<TDataSpezListe*>(FSpezDaten.get()) : nullptr;
     }
@@ -111,6 +141,14 @@ public:
     void SetSpezExePara(const QString& value);
 
 private:
+    // After a real change of a stored value: the list is modified, the tree is told.
+    void Changed();
+
+    QString FKurzInfo;
+    QString FName;
+    QString FPath;
+    QString FIconName;
+    QString FSpezString;
     int FArt = artDatei;
     bool FPathSave = false;
     QStringList FLines;

@@ -24,8 +24,8 @@ bool IsRootOf(const TTreeNode* node, const TStdListEntry* entry, const TkorSyste
     if (!e || !e->Liste() || node->Text() != entry->Caption())
         return false;
     if (entry->UserListe())
-        return e->FName == entry->Filename() && e->FPath == sp.VarPathListenUser;
-    return IncludeTrailingPathDelimiter(e->FPath) + e->FName == entry->Filename();
+        return e->Name() == entry->Filename() && e->Path() == sp.VarPathListenUser;
+    return IncludeTrailingPathDelimiter(e->Path()) + e->Name() == entry->Filename();
 }
 
 } // namespace
@@ -190,8 +190,8 @@ bool TStdListen::NeedsSaving(const TTreeNode* root) const {
     const TStdEntry* e = root->Entry();
     const TDataSpezListe* l = e ? e->Liste() : nullptr;
     // A list that was not read to its end is never written over: it counts as unchanged.
-    return l && l->FSchreiben && !l->FLeseFehler && l->FModifiziert && !e->FPath.isEmpty() &&
-           !e->FName.isEmpty() && (e->FPath == sp.VarPathListenUser || e->FPath == sp.VarPathListen);
+    return l && l->FSchreiben && !l->FLeseFehler && l->FModifiziert && !e->Path().isEmpty() &&
+           !e->Name().isEmpty() && (e->Path() == sp.VarPathListenUser || e->Path() == sp.VarPathListen);
 }
 
 bool TStdListen::SaveList(const TTreeNode* root, QString* error) const {

@@ -136,13 +136,13 @@ int TkorIcons::GetIconNumber(TStdEntry& entry) {
     case artPowershell:
     case artDateimanager:
         if (FPgmExtern &&
-            DirectoryExistsExpanded(entry.FPath, sp.GetKorDrive(), TkorSystemPar::GetStrMyDrive())) {
+            DirectoryExistsExpanded(entry.Path(), sp.GetKorDrive(), TkorSystemPar::GetStrMyDrive())) {
             source =
                 FPgmExtern->Pgm(art == artPowershell ? TPgmExtern::Command : TPgmExtern::DateiManager).Pfad;
             program = true;
             result = SlotProgramImage(ExpandStored(source), art);
         } else {
-            source = entry.FPath;
+            source = entry.Path();
         }
         break;
     case artInternetlink:
@@ -159,16 +159,16 @@ int TkorIcons::GetIconNumber(TStdEntry& entry) {
         break;
     case artGruppe:
     case artListe:
-        if (entry.FIconName.isEmpty())
+        if (entry.IconName().isEmpty())
             result = sp.FIconGroup;
         break;
     case artVerzeichnis:
     case artOrdnerImVerzeichnis:
-        source = AsFolder(entry.FPath);
-        exists = DirectoryExistsExpanded(entry.FPath, sp.GetKorDrive(), TkorSystemPar::GetStrMyDrive());
+        source = AsFolder(entry.Path());
+        exists = DirectoryExistsExpanded(entry.Path(), sp.GetKorDrive(), TkorSystemPar::GetStrMyDrive());
         break;
     case artNotiz:
-        if (entry.FIconName.isEmpty())
+        if (entry.IconName().isEmpty())
             result = sp.FIconNotiz;
         break;
     default: {
@@ -181,7 +181,7 @@ int TkorIcons::GetIconNumber(TStdEntry& entry) {
 
     if (result == -1) {
         source = ExpandStored(source);
-        QString iconName = entry.FIconName;
+        QString iconName = entry.IconName();
         const qsizetype zero = iconName.indexOf(QLatin1String(",0"));
         if (zero >= 0 && zero == iconName.size() - 2)
             iconName.chop(2);

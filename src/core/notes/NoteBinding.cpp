@@ -84,7 +84,6 @@ bool NoteChange(TStdEntry& entry, INoteEditor& editor, bool getNote, bool darkMo
     if (lines == entry.Lines())
         return false;
     entry.SetLines(lines);
-    entry.SetModification(true);
     return true;
 }
 

@@ -164,16 +164,15 @@ bool TDirectoryFill::FillDirectory(TTreeNode* node) {
     TStdEntry* e = node ? node->Entry() : nullptr;
     if (!e || !e->IsDir())
         return false;
-    if (!e->FPath.endsWith(u'/'))
-        e->FPath += u'/';
+    e->EnsureFolderDelimiter();
     const QString d = e->RealPath();
     if (!QFileInfo(d).isDir()) {
-        ShowMissingFolder(e->FPath);
+        ShowMissingFolder(e->Path());
         return false;
     }
     const TStdEntry* s = SettingsEntry(node);
     // Checked before anything is removed, so a bad mask leaves the view as it was.
-    const TDirectoryMasks masks(TDirectoryMasks::Split(s->FSpezString));
+    const TDirectoryMasks masks(TDirectoryMasks::Split(s->SpezString()));
     if (!masks.IsValid()) {
         ShowInvalidMask(masks.InvalidMask());
         return false;
@@ -308,7 +307,7 @@ void TDirectoryFill::Aktualisieren(TTreeNode* node) {
         if (QFileInfo(e->RealPath()).isDir())
             FillDirectory(node);
         else
-            ShowMissingFolder(e->FPath);
+            ShowMissingFolder(e->Path());
         break;
     default:
         break;

@@ -44,6 +44,8 @@ public:
     bool Expanded() const { return FExpanded; }
     bool ForceButtons() const { return FForceButtons; }
     void SetForceButtons(bool force);
+    // The entry's shown values changed: observers redraw the node.
+    void EntryChanged() { Changed(); }
 
     TNodeTree* Tree() const { return FTree; }
 

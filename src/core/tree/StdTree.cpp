@@ -43,30 +43,26 @@ TStdEntry* TStdTree::BindEntry(TTreeNode* node, const QString& label, int art, c
     // Only a linked program stores "extension|folder"; any other path keeps its "|", which
     // Linux paths may hold.
     const qsizetype bar = art == artVerknuepftesProgramm ? pfad.indexOf(u'|') : -1;
-    e->FKurzInfo = TStdEntry::OneLineLabel(label);
     // The node mostly shows the label; what it shows keeps to one line as well.
     node->SetText(TStdEntry::OneLineLabel(node->Text()));
-    e->FName = name;
-    e->FPath = bar >= 0 ? pfad.mid(bar + 1) : pfad;
-    e->FSpezString = fileList;
-    e->FIconName = iconName;
+    QString path = bar >= 0 ? pfad.mid(bar + 1) : pfad;
     // Only kinds whose path is a folder look their program up; for links the path is the
     // prompt text.
     const bool folderPath = art != artInternetlink && art != artSpezialVerzeichnis && art != artGruppe &&
                             art != artNotiz && art != artListe;
-    if (folderPath && e->FPath.isEmpty() && !e->FName.isEmpty())
-        e->FPath = ExtractFilePath(FindInPath(e->FName));
-    e->SetArt(art);
+    if (folderPath && path.isEmpty() && !name.isEmpty())
+        path = ExtractFilePath(FindInPath(name));
+    e->InitValues(label, art == artGruppe ? QString() : name, path, fileList, iconName);
+    e->InitArt(art);
 
     switch (art) {
     case artDatei:
     case artDateiImVerzeichnis: {
-        const int image = FIcons.GetFileIconIndexByExtention(ExtractFileExt(e->FName).mid(1).toUpper());
+        const int image = FIcons.GetFileIconIndexByExtention(ExtractFileExt(e->Name()).mid(1).toUpper());
         node->SetImageIndex(image >= 0 ? image : FIcons.SimpleDocumentImage());
         break;
     }
     case artGruppe:
-        e->FName.clear();
         break;
     case artVerzeichnis:
     case artOrdnerImVerzeichnis:
@@ -194,12 +190,12 @@ TTreeNode* TStdTree::AddFileEntry(TTreeNode* parent, const QString& fileName) {
     TTreeNode* node = AddEntry(parent, target, label, true, kindOf(target));
     TStdEntry* e = node->Entry();
     if (!info.FullPathAndNameOfFileContiningIcon.isEmpty()) {
-        e->FIconName = info.FullPathAndNameOfFileContiningIcon;
+        e->SetIconName(info.FullPathAndNameOfFileContiningIcon);
         FIcons.SetIcon(*e);
     }
-    if (e->Art() == artProgramm && e->Exe()) {
-        e->Exe()->FStartPar = info.ParamStringsOfFileToExecute;
-        e->Exe()->FStartPfad = info.FullPathAndNameOfWorkingDirectroy;
+    if (e->Art() == artProgramm) {
+        e->SetStartPar(info.ParamStringsOfFileToExecute);
+        e->SetStartPfad(info.FullPathAndNameOfWorkingDirectroy);
     }
     return node;
 }
@@ -212,7 +208,7 @@ bool TStdTree::CheckEntry(const QString& welchen, TTreeNode* excludeEntry, TTree
         return true;
     for (int i = 0; i < parent->ChildCount(); ++i) {
         const TTreeNode* c = parent->Child(i);
-        if (c != excludeEntry && c->Entry() && c->Entry()->FKurzInfo == welchen)
+        if (c != excludeEntry && c->Entry() && c->Entry()->KurzInfo() == welchen)
             return false;
     }
     return true;
