@@ -55,6 +55,7 @@ QVariant TTreeModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
         return n->Text();
     case Qt::DecorationRole: {
         if (n->Entry() && !n->Entry()->FIsIconSet && OnPreDraw && !FPreDrawNodes.contains(n)) {
@@ -86,7 +87,21 @@ void TTreeModel::RunPreDraw() {
 }
 
 Qt::ItemFlags TTreeModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (CanEditLabel && CanEditLabel(NodeOf(index)))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    TTreeNode* n = NodeOf(index);
+    if (!n || role != Qt::EditRole || !OnLabelEdited)
+        return false;
+    // The tree reports what really changed.
+    OnLabelEdited(n, value.toString());
+    return true;
 }
 
 void TTreeModel::NodesAboutToBeInserted(TTreeNode* parent, int first, int last) {
@@ -103,6 +118,16 @@ void TTreeModel::NodesAboutToBeRemoved(TTreeNode* parent, int first, int last) {
 
 void TTreeModel::NodesRemoved(TTreeNode*, int, int) {
     endRemoveRows();
+}
+
+void TTreeModel::NodeAboutToBeMoved(TTreeNode* oldParent, int from, TTreeNode* newParent, int to) {
+    // Qt counts the destination before the row leaves its place.
+    const int destination = oldParent == newParent && to > from ? to + 1 : to;
+    beginMoveRows(IndexOf(oldParent), from, from, IndexOf(newParent), destination);
+}
+
+void TTreeModel::NodeMoved(TTreeNode*, int, TTreeNode*, int) {
+    endMoveRows();
 }
 
 void TTreeModel::NodeChanged(TTreeNode* node) {

@@ -25,6 +25,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool hasChildren(const QModelIndex& parent = {}) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An edited label: handed to OnLabelEdited, which decides what becomes of it.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     QModelIndex IndexOf(const TTreeNode* node) const;
     static TTreeNode* NodeOf(const QModelIndex& index);
@@ -34,6 +36,10 @@ public:
     // A node with an entry whose icon is not determined yet is being drawn: runs for its
     // entry soon after, outside the view's painting.
     std::function<void(TStdEntry&)> OnPreDraw;
+    // Whether the node's label may be edited in place; without it no label is editable.
+    std::function<bool(TTreeNode*)> CanEditLabel;
+    // The in-place editor was confirmed with `text`.
+    std::function<void(TTreeNode*, const QString& text)> OnLabelEdited;
 
 signals:
     // The core changed a node's expanded state or the selection; the view follows.
@@ -46,6 +52,8 @@ private:
     void NodesInserted(TTreeNode* parent, int first, int last) override;
     void NodesAboutToBeRemoved(TTreeNode* parent, int first, int last) override;
     void NodesRemoved(TTreeNode* parent, int first, int last) override;
+    void NodeAboutToBeMoved(TTreeNode* oldParent, int from, TTreeNode* newParent, int to) override;
+    void NodeMoved(TTreeNode* oldParent, int from, TTreeNode* newParent, int to) override;
     void NodeChanged(TTreeNode* node) override;
     void LayoutAboutToChange() override;
     void LayoutChanged() override;

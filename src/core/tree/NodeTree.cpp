@@ -161,6 +161,35 @@ void TNodeTree::Delete(TTreeNode* node) {
         Notify([](ITreeObserver* o) { o->SelectionChanged(nullptr); });
 }
 
+bool TNodeTree::Move(TTreeNode* node, TTreeNode* newParent, int index) {
+    if (!node || node == FRoot.get() || node == newParent || (newParent && newParent->IsDescendantOf(node)))
+        return false;
+    TTreeNode* from = node->FParent;
+    TTreeNode* to = Top(newParent);
+    const int row = node->FIndex;
+    // Its row once it is there: taking it out first shortens the list only below the same parent.
+    index = std::clamp(index, 0, to->ChildCount() - (from == to ? 1 : 0));
+    if (from == to && index == row)
+        return true;
+    TTreeNode* oldParent = Outer(from);
+    const bool single = StructureChanging();
+    if (single)
+        Notify([&](ITreeObserver* o) { o->NodeAboutToBeMoved(oldParent, row, newParent, index); });
+    std::unique_ptr<TTreeNode> owned = std::move(from->FChildren[size_t(row)]);
+    from->FChildren.erase(from->FChildren.begin() + row);
+    from->Renumber(row);
+    to->FChildren.insert(to->FChildren.begin() + index, std::move(owned));
+    to->Renumber(std::min(index, from == to ? row : index));
+    node->FParent = to;
+    // The writer indents by level: the whole subtree takes its new depth.
+    const int shift = to->FLevel + 1 - node->FLevel;
+    if (shift != 0)
+        ForEachIn(*node, [shift](TTreeNode& n) { n.FLevel += shift; });
+    if (single)
+        Notify([&](ITreeObserver* o) { o->NodeMoved(oldParent, row, newParent, index); });
+    return true;
+}
+
 void TNodeTree::DeleteChildren(TTreeNode* node) {
     TTreeNode* p = Top(node);
     if (!p->HasChildren())

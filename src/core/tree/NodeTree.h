@@ -78,6 +78,10 @@ public:
     virtual void NodesInserted(TTreeNode* parent, int first, int last) {}
     virtual void NodesAboutToBeRemoved(TTreeNode* parent, int first, int last) {}
     virtual void NodesRemoved(TTreeNode* parent, int first, int last) {}
+    // A node with its subtree goes from row `from` below `oldParent` to row `to` below
+    // `newParent`; `to` is its row once it is there.
+    virtual void NodeAboutToBeMoved(TTreeNode* oldParent, int from, TTreeNode* newParent, int to) {}
+    virtual void NodeMoved(TTreeNode* oldParent, int from, TTreeNode* newParent, int to) {}
     virtual void NodeChanged(TTreeNode* node) {}
     virtual void LayoutAboutToChange() {}
     virtual void LayoutChanged() {}
@@ -114,6 +118,10 @@ public:
     // Removes the node with its subtree; the deletion hooks run for every node first.
     void Delete(TTreeNode* node);
     void DeleteChildren(TTreeNode* node);
+    // Moves the node with its subtree below `newParent` (top level when null) to row `index`
+    // among its new siblings (clamped). The nodes stay the same: no deletion hook runs, the
+    // entries and the selection stay. False when `newParent` is the node or lies below it.
+    bool Move(TTreeNode* node, TTreeNode* newParent, int index);
     void Clear();
     int Count() const { return FCount; }
 
