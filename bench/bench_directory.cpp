@@ -2,7 +2,7 @@
 #include "BenchTree.h"
 
 #include "entries/StdEntry.h"
-#include "services/UiServices.h"
+#include "services/HeadlessUi.h"
 #include "tree/DirectoryFill.h"
 
 #include <QDir>
@@ -13,20 +13,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// No dialog is expected while filling; any would end in the default answer.
-class TSilentUi final : public IUiServices {
-public:
-    int ShowMessageDialog(const QString&, const QString&, TMsgDlgType, int, TMsgDlgButtons) override {
-        return DlgResult::Ok;
-    }
-    int ShowTaskDialog(const TTaskDialogContent& dialog) override { return dialog.DefaultResult; }
-    int ShowInputDialog(const TTaskDialogContent&, const QString&, QString&) override {
-        return DlgResult::Cancel;
-    }
-    int MainWindowLeft() const override { return -1; }
-    bool ChooseApplication(const QString&, const QList<TDesktopApp>&, TDesktopApp&) override { return false; }
-};
 
 // 10 000 documents of a few kinds and 20 subfolders.
 struct TData {
@@ -48,7 +34,7 @@ TData& Data() {
 }
 
 struct TContext : TBenchTree {
-    TSilentUi Ui;
+    THeadlessUi Ui;
     TDirectoryFill Fill{Tree, Ui};
     TTreeNode* Dir = nullptr;
 

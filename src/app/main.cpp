@@ -24,7 +24,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("kor"));
     // The window lives on in the notification area when it is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
-    Tfrmkor window(QApplication::applicationFilePath(), &termination);
+    // The desktop's services, created once; the window works with them as interfaces.
+    TDesktopServices services;
+    Tfrmkor window(QApplication::applicationFilePath(), services.Services(), &termination);
     QObject::connect(&instance, &TSingleInstance::RaiseRequested, &window, &Tfrmkor::ShowMainWindow);
     QObject::connect(&window, &Tfrmkor::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();

@@ -3,8 +3,10 @@
 #include "commands/CommandController.h"
 #include "commands/ContextMenu.h"
 #include "commands/TreeGestures.h"
+#include "editing/EntryEditing.h"
 #include "entries/StdEntry.h"
 #include "tree/DirectoryFill.h"
+#include "tree/TreeFilter.h"
 #include "tree/TreeModel.h"
 
 #include <QAction>
@@ -35,7 +37,8 @@ struct TViewFixture {
     TTreeNode* Dir = nullptr;
     QString DocFile;
     QString DirPath;
-    QStringList Deleted;
+    TTreeFilter Filter{T.Tree};
+    std::unique_ptr<TEntryEditing> Editing;
     QTreeView View;
     std::unique_ptr<TTreeModel> Model;
     std::unique_ptr<TContextMenu> Menu;
@@ -52,21 +55,12 @@ struct TViewFixture {
         Dir = Add(Root, "Ordner", artVerzeichnis, {}, DirPath + "/");
         T.Nodes().Expand(Root);
 
+        Editing = std::make_unique<TEntryEditing>(
+            TEntryEditing::TServices{T.Tree, L.Ui, L.Assoc, &Fill, QStringLiteral("Einstellungen")});
         C = std::make_unique<TCommandController>(
-            TCommandController::TServices{T.Tree, Fill, L.Ui, L.Starter, L.Assoc,
-                                          [](TTreeNode* n, bool) { return n->Parent() != nullptr; }},
+            TCommandController::TServices{T.Tree, Fill, L.Ui, L.Starter, L.Assoc, *Editing, Filter},
             &L.Launcher());
         C->SetCurrentDirHook([](const QString&) { return true; });
-        C->Seams.DeleteEntry = [this](TTreeNode* n) { Deleted << n->Text(); };
-        // Every other command is built too: the menu shows what the rules allow.
-        C->Seams.RenameEntry = [](TTreeNode*) {};
-        C->Seams.EntryBuffer = [](int, TTreeNode*) {};
-        C->Seams.ShowEntryProperties = [](TTreeNode*) {};
-        C->Seams.ClipboardPath = [](int, TTreeNode*) {};
-        C->Seams.NewEntry = [](int, TTreeNode*, bool) {};
-        C->Seams.CloseOtherBranches = [](TTreeNode*) {};
-        C->Seams.ShowBranchExclusive = [](TTreeNode*) {};
-        C->Seams.AddFavorite = [](TTreeNode*) {};
 
         Model = std::make_unique<TTreeModel>(T.Nodes());
         View.setModel(Model.get());
@@ -162,16 +156,14 @@ void TstContextMenu::menuFollowsRules() {
         (QStringList{"Öffnen", "Öffnen mit", "Aktualisieren", "Zweig schließen", "Nur diesen Zweig anzeigen",
                      "Alle anderen Zweige schließen", "Dateimanger hier öffnen", "Powershell hier öffnen",
                      "Datei im Editor öffnen", "Neuen Eintrag hinzufügen", "Eintrag umbenennen",
-                     "Eintrag löschen", "Zwischenablage", "Eigenschaften im Dateimanager", "Eigenschaften",
-                     "Zu Favoriten hinzufügen"}));
+                     "Eintrag löschen", "Eigenschaften im Dateimanager"}));
     QCOMPARE(menu->defaultAction(), F->Menu->Action(ListPopUpOpen));
     QCOMPARE(F->Menu->Action(ListPopUpDelete)->shortcut(), QKeySequence(Qt::Key_Delete));
 
     F->RightClick(F->Root);
     QCOMPARE(F->VisibleTopLevel(),
              (QStringList{"Schließen", "Aktualisieren", "Zweig schließen", "Nur diesen Zweig anzeigen",
-                          "Alle anderen Zweige schließen", "Zwischenablage", "Eigenschaften",
-                          "Zu Favoriten hinzufügen"}));
+                          "Alle anderen Zweige schließen", "Neuen Eintrag hinzufügen"}));
 
     // A document for the editor: the editor command is the default, shown bold.
     F->T.UserPar.SetEditorExtList({"*.PDF"});
@@ -225,7 +217,7 @@ void TstContextMenu::shortcutsFollowLastPopup() {
     F->RightClick(F->Doc);
     QTest::keyClick(&F->View, Qt::Key_Delete); // the confirmation answers "Ja"
     QCOMPARE(F->L.Ui.Count(), 1);
-    QCOMPARE(F->Deleted, QStringList{"Plan"});
+    QVERIFY(!F->T.Find("L|Plan"));
 }
 
 void TstContextMenu::refreshShortcut() {

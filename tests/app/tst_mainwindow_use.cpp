@@ -126,10 +126,10 @@ void TestMainWindowUse::contextMenuFollowsTheRules() {
     QCOMPARE(menu->Action(ListPopUpOpen)->text(), QString("Schließen")); // expanded
 
     popupOn("Projekte|Kunden|Angebot");
-    // Deleting, renaming and new entries are not built in the window yet: never offered.
-    for (const PopUp::Item item :
-         {ListPopUpDelete, ListPopUpRename, ListPopUpDummyAdd, ListPopUpEigenschaften})
-        QVERIFY(!menu->Action(item)->isVisible() && !menu->Action(item)->isEnabled());
+    for (const PopUp::Item item : {ListPopUpDelete, ListPopUpRename, ListPopUpDummyAdd})
+        QVERIFY(menu->Action(item)->isVisible() && menu->Action(item)->isEnabled());
+    // The properties dialog is not built yet: never offered.
+    QVERIFY(!menu->Action(ListPopUpEigenschaften)->isVisible());
     QVERIFY(menu->Action(ListPopUpCloseOther)->isVisible());
     QVERIFY(!menu->Action(ListPopUpOpen)->isEnabled());
     QVERIFY(!menu->Action(ListPopUpEditor)->isVisible());

@@ -1,8 +1,10 @@
 #include "LauncherFixture.h"
 
 #include "commands/CommandController.h"
+#include "editing/EntryEditing.h"
 #include "entries/StdEntry.h"
 #include "tree/DirectoryFill.h"
+#include "tree/TreeFilter.h"
 
 #include <QDir>
 #include <QtTest>
@@ -13,45 +15,23 @@ using namespace PopUp;
 
 namespace {
 
-// The controller with every seam recording "<seam> <tag> <node text>".
+// The controller with the real editing and filter on a fake desktop.
 struct TCmdFixture {
     TLauncherFixture L;
     TTreeFixture T;
     TDirectoryFill Fill{T.Tree, L.Ui};
-    bool Writable = true;
+    TTreeFilter Filter{T.Tree};
+    TEntryEditing Editing{{T.Tree, L.Ui, L.Assoc, &Fill, QStringLiteral("Einstellungen")}};
     std::unique_ptr<TCommandController> C;
     TTreeNode* Root = T.AddList("L");
-    TTreeNode* DropTarget = nullptr;
-    QStringList Calls;
 
     TCmdFixture() {
         C = std::make_unique<TCommandController>(
-            TCommandController::TServices{T.Tree, Fill, L.Ui, L.Starter, L.Assoc,
-                                          [this](TTreeNode*, bool) { return Writable; }},
+            TCommandController::TServices{T.Tree, Fill, L.Ui, L.Starter, L.Assoc, Editing, Filter},
             &L.Launcher());
         C->SetCurrentDirHook([](const QString&) { return true; });
-        TCommandSeams& s = C->Seams;
-        const auto one = [this](const char* name) {
-            return [this, name](TTreeNode* n) { Calls << QString(name) + u' ' + n->Text(); };
-        };
-        const auto tagged = [this](const char* name) {
-            return [this, name](int tag, TTreeNode* n) {
-                Calls << QString(name) + u' ' + QString::number(tag) + u' ' + n->Text();
-            };
-        };
-        s.DeleteEntry = one("Delete");
-        s.RenameEntry = one("Rename");
-        s.ShowEntryProperties = one("Properties");
-        s.CloseOtherBranches = one("CloseOther");
-        s.ShowBranchExclusive = one("Exclusive");
-        s.AddFavorite = one("Favorite");
-        s.EntryBuffer = tagged("Buffer");
-        s.ClipboardPath = tagged("Clipboard");
-        s.NewEntry = [this](int tag, TTreeNode* n, bool alt) {
-            Calls << QStringLiteral("New %1 %2%3").arg(tag).arg(n->Text(), alt ? " alt" : "");
-        };
-        s.DragParentNode = [this] { return DropTarget; };
     }
+    void SetWritable(bool value) { Root->Entry()->Liste()->FSchreiben = value; }
 
     TTreeNode* Add(TTreeNode* parent, const QString& label, int art, const QString& name = {},
                    const QString& path = {}) {
@@ -76,11 +56,13 @@ private slots:
         QDir::setCurrent(FCwd);
     }
 
-    void routing_data();
-    void routing();
+    void newEntries_data();
+    void newEntries();
+    void renameOpensTheEditor();
+    void unbuiltCommandsHidden_data();
+    void unbuiltCommandsHidden();
     void deleteAsksFirst();
     void ownHandlers();
-    void dropTarget();
     void noTarget();
     void closeBranch();
     void refresh();
@@ -94,43 +76,77 @@ private:
     QString FCwd;
 };
 
-void TstCommands::routing_data() {
+void TstCommands::newEntries_data() {
     QTest::addColumn<int>("item");
-    QTest::addColumn<QString>("call");
-
-    QTest::newRow("rename") << int(ListPopUpRename) << "Rename Doc";
-    QTest::newRow("properties") << int(ListPopUpEigenschaften) << "Properties Doc";
-    QTest::newRow("close other branches") << int(ListPopUpCloseOther) << "CloseOther Doc";
-    QTest::newRow("cut") << int(ListPopUpCut) << "Buffer 1082 Doc";
-    QTest::newRow("copy") << int(ListPopUpCopy) << "Buffer 1084 Doc";
-    QTest::newRow("paste") << int(ListPopUpPaste) << "Buffer 1083 Doc";
-    QTest::newRow("copy path") << int(ListPopUpCPPfad) << "Clipboard 1400 Doc";
-    QTest::newRow("paste path") << int(ListPopUpCPPfadInsert) << "Clipboard 1401 Doc";
-    QTest::newRow("copy name") << int(ListPopUpCPName) << "Clipboard 1403 Doc";
-    QTest::newRow("document") << int(ListPopUpNeuesDoc) << "New 1005 Doc";
-    QTest::newRow("linked program") << int(ListPopUpNeuPGM) << "New 1008 Doc";
-    QTest::newRow("directory") << int(ListPopUpDir) << "New 201 Doc";
-    QTest::newRow("internet link") << int(ListPopUpNeuWWW) << "New 1006 Doc";
-    QTest::newRow("group") << int(ListPopUpNeueGruppe) << "New 1002 Doc";
-    QTest::newRow("note") << int(ListPopUpNeueNotiz) << "New 1015 Doc";
-    QTest::newRow("file manager") << int(ListPopUpNeuDM) << "New 101 Doc";
-    QTest::newRow("shell") << int(ListPopUpNeuDOS) << "New 100 Doc";
-    QTest::newRow("program from PATH") << int(ListPopUpNeuPathVar) << "New 1013 Doc";
-    QTest::newRow("control panel") << int(ListPopUpSpezSystem) << "New 1102 Doc";
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<int>("art");
+    QTest::newRow("document") << int(ListPopUpNeuesDoc) << "L|brief" << int(artDatei);
+    QTest::newRow("linked program") << int(ListPopUpNeuPGM) << "L|kate" << int(artVerknuepftesProgramm);
+    QTest::newRow("directory") << int(ListPopUpDir) << "L|Ordner" << int(artVerzeichnis);
+    QTest::newRow("file manager") << int(ListPopUpNeuDM) << "L|Ordner" << int(artDateimanager);
+    QTest::newRow("shell") << int(ListPopUpNeuDOS) << "L|Ordner" << int(artPowershell);
+    QTest::newRow("internet link") << int(ListPopUpNeuWWW) << "L|Internetlink" << int(artInternetlink);
+    QTest::newRow("group") << int(ListPopUpNeueGruppe) << "L|Gruppe" << int(artGruppe);
+    QTest::newRow("note") << int(ListPopUpNeueNotiz) << "L|Notiz" << int(artNotiz);
+    QTest::newRow("program from PATH") << int(ListPopUpNeuPathVar) << "L|Programm" << int(artProgramm);
+    QTest::newRow("control panel") << int(ListPopUpSpezSystem) << "L|Einstellungen"
+                                   << int(artSpezialVerzeichnis);
 }
 
-void TstCommands::routing() {
+// Each new-entry item adds its kind next to the selected document, selects it and opens the
+// label for editing.
+void TstCommands::newEntries() {
     QFETCH(int, item);
-    QFETCH(QString, call);
+    QFETCH(QString, added);
+    QFETCH(int, art);
     TTreeNode* doc = F->Add(F->Root, "Doc", artDatei, "a.txt", F->L.Base + "/");
-    F->C->Seams.CanPasteBuffer = [](TTreeNode*) { return true; };
-    F->C->Seams.ClipboardHoldsPath = [] { return true; };
+    F->L.Ui.AnswerFiles({F->L.Doc("brief.txt")});
+    F->L.Ui.AnswerFolder(F->L.Env.MakeDir("Ordner"));
+    F->L.Ui.AnswerExt({"txt", "/usr/bin/kate", "%U"});
     F->T.Nodes().SetSelected(doc);
     QVERIFY(F->C->StdElTreeContextPopup(nullptr));
     QVERIFY(F->C->ListPopUpMain().Acts(item));
     F->C->ListPopUpHandler(item);
-    QCOMPARE(F->Calls, QStringList{call});
+    TTreeNode* n = F->T.Find(added);
+    QVERIFY(n);
+    QCOMPARE(n->Entry()->Art(), art);
+    QCOMPARE(F->T.Nodes().Selected(), n);
+    QCOMPARE(F->L.Ui.InplaceEdits, QList<TTreeNode*>{n});
+    QVERIFY(F->Root->Entry()->Liste()->FModifiziert);
     QCOMPARE(F->L.Ui.Count(), 0);
+}
+
+void TstCommands::renameOpensTheEditor() {
+    TTreeNode* doc = F->Add(F->Root, "Doc", artDatei, "a.txt");
+    F->T.Nodes().SetSelected(doc);
+    QVERIFY(F->C->StdElTreeContextPopup(nullptr));
+    F->C->ListPopUpHandler(ListPopUpRename);
+    QCOMPARE(F->L.Ui.InplaceEdits, QList<TTreeNode*>{doc});
+}
+
+void TstCommands::unbuiltCommandsHidden_data() {
+    QTest::addColumn<int>("item");
+    QTest::newRow("cut") << int(ListPopUpCut);
+    QTest::newRow("copy") << int(ListPopUpCopy);
+    QTest::newRow("paste") << int(ListPopUpPaste);
+    QTest::newRow("properties") << int(ListPopUpEigenschaften);
+    QTest::newRow("copy path") << int(ListPopUpCPPfad);
+    QTest::newRow("paste path") << int(ListPopUpCPPfadInsert);
+    QTest::newRow("copy name") << int(ListPopUpCPName);
+    QTest::newRow("favourite") << int(ListPopUpAddFavorite);
+}
+
+// What is not built yet is not offered, and its shortcut does nothing.
+void TstCommands::unbuiltCommandsHidden() {
+    QFETCH(int, item);
+    TTreeNode* doc = F->Add(F->Root, "Doc", artDatei, "a.txt", F->L.Base + "/");
+    F->T.Nodes().SetSelected(doc);
+    QVERIFY(F->C->StdElTreeContextPopup(nullptr));
+    QVERIFY(!F->C->ListPopUpMain()[item].Visible);
+    QVERIFY(!F->C->ListPopUpMain().Acts(item));
+    F->C->ListPopUpHandler(item);
+    QCOMPARE(F->L.Ui.Count(), 0);
+    QVERIFY(F->L.Ui.Clipboard.isEmpty());
 }
 
 void TstCommands::deleteAsksFirst() {
@@ -141,33 +157,26 @@ void TstCommands::deleteAsksFirst() {
     QCOMPARE(F->L.Ui.Last().Instruction,
              QString("Sollen die selektierten Einträge\r\naus der Liste entfernt werden?"));
     QCOMPARE(F->L.Ui.Last().Title, QString("kor 3"));
-    QVERIFY(F->Calls.isEmpty());
+    QVERIFY(F->T.Find("L|Doc"));
     F->L.Ui.Answer(DlgResult::Yes);
     F->C->ListPopUpHandler(ListPopUpDelete);
-    QCOMPARE(F->Calls, QStringList{"Delete Doc"});
+    QVERIFY(!F->T.Find("L|Doc"));
+    QVERIFY(F->Root->Entry()->Liste()->FModifiziert);
 }
 
 void TstCommands::ownHandlers() {
-    TTreeNode* doc = F->Add(F->Root, "Doc", artDatei, "a.txt");
+    TTreeNode* g = F->Add(F->Root, "G", artGruppe);
+    TTreeNode* doc = F->Add(g, "Doc", artDatei, "a.txt");
+    F->Add(F->Root, "H", artGruppe);
     F->T.Nodes().SetSelected(doc);
     F->C->ListPopUpHandler(ListPopUpShowNodeExklusive);
-    F->C->ListPopUpHandler(ListPopUpAddFavorite);
-    QCOMPARE(F->Calls, (QStringList{"Exclusive Doc", "Favorite Doc"}));
+    // Only the branch of the selected node shows.
+    QVERIFY(F->T.Find("L|H")->Hidden());
+    QVERIFY(!doc->Hidden());
     // A separator or a submenu carries no command.
     F->C->ListPopUpHandler(ListPopUpCP);
     F->C->ListPopUpHandler(N4);
-    QCOMPARE(F->Calls.size(), 2);
-}
-
-void TstCommands::dropTarget() {
-    TTreeNode* g = F->Add(F->Root, "G", artGruppe);
-    F->T.Nodes().SetSelected(F->Root);
-    F->C->ExecuteCommand(1009, nullptr, true);
-    QVERIFY(F->Calls.isEmpty()); // no drop target
-    F->DropTarget = g;
-    F->C->ExecuteCommand(1009, F->Root, true);
-    F->C->ExecuteCommand(1009, F->Root, false);
-    QCOMPARE(F->Calls, (QStringList{"New 1009 G alt", "New 1009 G"}));
+    QCOMPARE(F->L.Ui.Count(), 0);
 }
 
 void TstCommands::noTarget() {
@@ -175,7 +184,7 @@ void TstCommands::noTarget() {
         F->C->ExecuteCommand(d.Tag, nullptr);
     F->C->StdElTreeDblClick();
     F->C->StdElTreeKeyPress();
-    QVERIFY(F->Calls.isEmpty());
+    QVERIFY(F->L.Ui.InplaceEdits.isEmpty());
     QCOMPARE(F->L.Ui.Count(), 0);
     QVERIFY(F->L.Starter.Calls.isEmpty());
 }
@@ -253,11 +262,7 @@ void TstCommands::windowsProperties() {
 
 void TstCommands::shortcutsFollowLastPopup() {
     TTreeNode* doc = F->Add(F->Root, "Doc", artDatei, "a.txt");
-    // Before the first popup every item is as designed.
     F->T.Nodes().SetSelected(F->Root);
-    F->C->ListPopUpHandler(ListPopUpEigenschaften);
-    QCOMPARE(F->Calls, QStringList{"Properties L"});
-
     // After a popup on the list root, Del and F2 do nothing ...
     QVERIFY(F->C->StdElTreeContextPopup(F->Root));
     F->C->ListPopUpHandler(ListPopUpDelete);
@@ -265,18 +270,20 @@ void TstCommands::shortcutsFollowLastPopup() {
     F->T.Nodes().SetSelected(doc);
     F->C->ListPopUpHandler(ListPopUpDelete);
     QCOMPARE(F->L.Ui.Count(), 0);
-    QCOMPARE(F->Calls.size(), 1);
+    QVERIFY(F->L.Ui.InplaceEdits.isEmpty());
     // ... until a popup on a deletable entry.
+    TTreeNode* other = F->Add(F->Root, "Other", artDatei, "b.txt");
     QVERIFY(F->C->StdElTreeContextPopup(doc));
     F->L.Ui.Answer(DlgResult::Yes);
     F->C->ListPopUpHandler(ListPopUpDelete);
-    QCOMPARE(F->Calls.last(), QString("Delete Doc"));
+    QVERIFY(!F->T.Find("L|Doc"));
 
     // A list the user may not write: no renaming by F2.
-    F->Writable = false;
-    QVERIFY(F->C->StdElTreeContextPopup(doc));
+    F->SetWritable(false);
+    F->T.Nodes().SetSelected(other);
+    QVERIFY(F->C->StdElTreeContextPopup(other));
     F->C->ListPopUpHandler(ListPopUpRename);
-    QCOMPARE(F->Calls.last(), QString("Delete Doc"));
+    QVERIFY(F->L.Ui.InplaceEdits.isEmpty());
 }
 
 void TstCommands::contextPopupTarget() {

@@ -1,8 +1,10 @@
 #include "LauncherFixture.h"
 
 #include "commands/CommandController.h"
+#include "editing/EntryEditing.h"
 #include "entries/StdEntry.h"
 #include "tree/DirectoryFill.h"
+#include "tree/TreeFilter.h"
 
 #include <QDir>
 #include <QtTest>
@@ -17,6 +19,8 @@ struct TExecFixture {
     TLauncherFixture L;
     TTreeFixture T;
     TDirectoryFill Fill{T.Tree, L.Ui};
+    TTreeFilter Filter{T.Tree};
+    TEntryEditing Editing{{T.Tree, L.Ui, L.Assoc, &Fill, QStringLiteral("Einstellungen")}};
     std::unique_ptr<TCommandController> C;
     TTreeNode* Root = T.AddList("L");
     QStringList CurrentDirs;
@@ -24,8 +28,7 @@ struct TExecFixture {
     TExecFixture() {
         T.UserPar.FBezNoExt = false;
         C = std::make_unique<TCommandController>(
-            TCommandController::TServices{T.Tree, Fill, L.Ui, L.Starter, L.Assoc,
-                                          [](TTreeNode*, bool) { return true; }},
+            TCommandController::TServices{T.Tree, Fill, L.Ui, L.Starter, L.Assoc, Editing, Filter},
             &L.Launcher());
         C->SetCurrentDirHook([this](const QString& d) {
             CurrentDirs << d;
@@ -487,7 +490,8 @@ void TstExecution::editorCommand() {
 
 void TstExecution::startFolderBecomesCurrent() {
     // Without a hook of its own the process's current directory changes and stays changed.
-    TCommandController c({F->T.Tree, F->Fill, F->L.Ui, F->L.Starter, F->L.Assoc, {}}, &F->L.Launcher());
+    TCommandController c({F->T.Tree, F->Fill, F->L.Ui, F->L.Starter, F->L.Assoc, F->Editing, F->Filter},
+                         &F->L.Launcher());
     const QString work = QDir(F->L.Env.MakeDir("arbeit")).canonicalPath();
     F->Program("bin/tool");
     TTreeNode* n = F->Add(F->Root, "Tool", artProgramm, "tool", F->L.Base + "/bin/");

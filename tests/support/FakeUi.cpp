@@ -69,6 +69,39 @@ bool TFakeUi::ChooseApplication(const QString& fileName, const QList<TDesktopApp
     return true;
 }
 
+QString TFakeUi::ChooseFolder(const QString& title, const QString& startDir) {
+    FFolderDialogs.append({title, startDir, {}, {}});
+    return FFolderAnswers.isEmpty() ? QString() : FFolderAnswers.dequeue();
+}
+
+bool TFakeUi::ChooseFiles(const QString& title, const QString& startDir, const QString& fileName,
+                          const QString& filter, TFileChoice& choice) {
+    FFileDialogs.append({title, startDir, fileName, filter});
+    if (FFileAnswers.isEmpty())
+        return false;
+    choice = FFileAnswers.dequeue();
+    return true;
+}
+
+bool TFakeUi::ChooseIcon(QString& iconName) {
+    ++FIconChoosers;
+    if (FIconAnswers.isEmpty())
+        return false;
+    iconName = FIconAnswers.dequeue();
+    return true;
+}
+
+bool TFakeUi::AskForExt(QString& ext, QString& pgm, QString& para) {
+    FExtDialogs.append(ext);
+    if (FExtAnswers.isEmpty())
+        return false;
+    const TExtAnswer a = FExtAnswers.dequeue();
+    ext = a.Ext;
+    pgm = a.Pgm;
+    para = a.Para;
+    return true;
+}
+
 char* toString(TFakeUi::TKind kind) {
     switch (kind) {
     case TFakeUi::TKind::MessageBox:

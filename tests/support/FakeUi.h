@@ -55,6 +55,36 @@ public:
     void AnswerApplication(const TDesktopApp& app) { FAppAnswers.enqueue(app); }
     const QList<TChooserShown>& ChoosersShown() const { return FChoosersShown; }
 
+    // The folder and file dialogs: prepared answers in order; without one a dialog is cancelled.
+    struct TChooserDialog {
+        QString Title;
+        QString StartDir;
+        QString FileName; // file dialogs only
+        QString Filter;   // file dialogs only
+    };
+    void AnswerFolder(const QString& folder) { FFolderAnswers.enqueue(folder); }
+    void AnswerFiles(const QStringList& files, bool alt = false) { FFileAnswers.enqueue({files, alt}); }
+    const QList<TChooserDialog>& FolderDialogs() const { return FFolderDialogs; }
+    const QList<TChooserDialog>& FileDialogs() const { return FFileDialogs; }
+
+    // The icon chooser: the prepared icon, or cancelled without one.
+    void AnswerIcon(const QString& iconName) { FIconAnswers.enqueue(iconName); }
+    int IconChoosersShown() const { return FIconChoosers; }
+
+    // "Verknüpftes Programm auswählen": the prepared answer, or cancelled without one. The
+    // extensions proposed to the dialog are recorded.
+    struct TExtAnswer {
+        QString Ext, Pgm, Para;
+    };
+    void AnswerExt(const TExtAnswer& answer) { FExtAnswers.enqueue(answer); }
+    const QStringList& ExtDialogs() const { return FExtDialogs; }
+
+    // The clipboard's text, shared by reading and writing.
+    QString Clipboard;
+    // The nodes the in-place editor was opened on.
+    QList<TTreeNode*> InplaceEdits;
+    bool IsUnattended = false;
+
     int ShowMessageDialog(const QString& title, const QString& text, TMsgDlgType type, int x,
                           TMsgDlgButtons buttons) override;
     int ShowTaskDialog(const TTaskDialogContent& dialog) override;
@@ -62,6 +92,15 @@ public:
     int MainWindowLeft() const override { return FMainWindowLeft; }
     bool ChooseApplication(const QString& fileName, const QList<TDesktopApp>& candidates,
                            TDesktopApp& chosen) override;
+    QString ChooseFolder(const QString& title, const QString& startDir) override;
+    bool ChooseFiles(const QString& title, const QString& startDir, const QString& fileName,
+                     const QString& filter, TFileChoice& choice) override;
+    bool ChooseIcon(QString& iconName) override;
+    QString ClipboardText() const override { return Clipboard; }
+    void SetClipboardText(const QString& text) override { Clipboard = text; }
+    void StartInplaceEdit(TTreeNode* node) override { InplaceEdits.append(node); }
+    bool AskForExt(QString& ext, QString& pgm, QString& para) override;
+    void SetUnattended() override { IsUnattended = true; }
 
 private:
     struct TAnswer {
@@ -76,6 +115,14 @@ private:
     int FMainWindowLeft = -1;
     QQueue<TDesktopApp> FAppAnswers;
     QList<TChooserShown> FChoosersShown;
+    QQueue<QString> FFolderAnswers;
+    QQueue<TFileChoice> FFileAnswers;
+    QList<TChooserDialog> FFolderDialogs;
+    QList<TChooserDialog> FFileDialogs;
+    QQueue<QString> FIconAnswers;
+    int FIconChoosers = 0;
+    QQueue<TExtAnswer> FExtAnswers;
+    QStringList FExtDialogs;
 };
 
 // Readable failure output for QCOMPARE on dialog kinds and icon kinds.

@@ -1,14 +1,19 @@
 #include "dialogs/QtUiServices.h"
 
+#include "dialogs/FrmExtAsk.h"
 #include "dialogs/OpenWithDialog.h"
 #include "dialogs/TaskDialog.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QDialog>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QScreen>
+#include <QUrl>
 
 QWidget* TQtUiServices::Owner() {
     if (QWidget* modal = QApplication::activeModalWidget())
@@ -101,4 +106,82 @@ bool TQtUiServices::ChooseApplication(const QString& fileName, const QList<TDesk
 
 int TQtUiServices::MainWindowLeft() const {
     return FMainWindow ? FMainWindow->x() : -1;
+}
+
+namespace {
+
+// Qt's own dialogs: they look the same everywhere and keep the size they are given.
+QFileDialog::Options OwnDialog() {
+    return QFileDialog::DontUseNativeDialog;
+}
+
+} // namespace
+
+QString TQtUiServices::ChooseFolder(const QString& title, const QString& startDir) {
+    if (FUnattended)
+        return {};
+    return QFileDialog::getExistingDirectory(Owner(), title, startDir,
+                                             OwnDialog() | QFileDialog::ShowDirsOnly);
+}
+
+bool TQtUiServices::ChooseFiles(const QString& title, const QString& startDir, const QString& fileName,
+                                const QString& filter, TFileChoice& choice) {
+    if (FUnattended)
+        return false;
+    QFileDialog dialog(Owner(), title, startDir, filter);
+    dialog.setOptions(OwnDialog());
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    dialog.resize(FOpenDialogSize.expandedTo(dialog.minimumSizeHint()));
+    const int result = dialog.exec();
+    FOpenDialogSize = dialog.size();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    choice.Files = dialog.selectedFiles();
+    choice.Alt = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    return true;
+}
+
+bool TQtUiServices::ChooseIcon(QString& iconName) {
+    if (FUnattended)
+        return false;
+    const QString file = QFileDialog::getOpenFileName(
+        Owner(), QStringLiteral("Symbol auswählen"), iconName.section(u',', 0, 0),
+        QStringLiteral("Bilder (*.png *.svg *.ico *.xpm);;Alle Dateien (*)"), nullptr, OwnDialog());
+    if (file.isEmpty())
+        return false;
+    iconName = file;
+    return true;
+}
+
+QString TQtUiServices::ClipboardText() const {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return {};
+    // A file copied in a file manager first: its local path.
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    const QByteArray gnome = data->data(QStringLiteral("x-special/gnome-copied-files"));
+    for (const QByteArray& line : gnome.split('\n').mid(1))
+        if (const QUrl url(QString::fromUtf8(line.trimmed())); url.isLocalFile())
+            return url.toLocalFile();
+    return data->text().trimmed();
+}
+
+void TQtUiServices::SetClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TQtUiServices::StartInplaceEdit(TTreeNode* node) {
+    if (!FUnattended && FInplaceEditor)
+        FInplaceEditor(node);
+}
+
+bool TQtUiServices::AskForExt(QString& ext, QString& pgm, QString& para) {
+    if (FUnattended || !FAssociations)
+        return false;
+    return TfrmExtAsk::AskForExt(*FAssociations, Owner(), MainWindowLeft(), ext, pgm, para);
 }

@@ -22,6 +22,7 @@
 #include "shell/TrayIcon.h"
 #include "system/NetworkMounts.h"
 #include "tree/DirectoryFill.h"
+#include "tree/TreeEditing.h"
 #include "tree/TreeFilter.h"
 #include "tree/TreeModel.h"
 #include "tree/TreeVisibility.h"
@@ -40,17 +41,33 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+Tfrmkor::Tfrmkor(const QString& exeName, const TWindowServices& services, TTerminationSignals* termination,
+                 QWidget* parent)
+    : QMainWindow(parent), FServices(services) {
+    Init(exeName, termination);
+}
+
 Tfrmkor::Tfrmkor(const QString& exeName, TTerminationSignals* termination, QWidget* parent)
-    : QMainWindow(parent),
-      FSession(std::make_unique<TkorSession>(TkorSession::TServices{
-          FUi, FPlatform, FAssociations, FIcons, &FDarkMode, &FStarter, NetworkMounts::Snapshot()})),
-      FOpenUrl([](const QUrl& url) {
-          // The browser itself gets the address: a generic opener may drop the topic's "#".
-          if (!DesktopApps::LaunchInBrowser(url.toEncoded()))
-              QDesktopServices::openUrl(url);
-      }) {
+    : Tfrmkor(exeName, std::make_unique<TDesktopServices>(), termination, parent) {}
+
+Tfrmkor::Tfrmkor(const QString& exeName, std::unique_ptr<TDesktopServices> own,
+                 TTerminationSignals* termination, QWidget* parent)
+    : QMainWindow(parent), FOwnServices(std::move(own)), FServices(FOwnServices->Services()) {
+    Init(exeName, termination);
+}
+
+void Tfrmkor::Init(const QString& exeName, TTerminationSignals* termination) {
+    FSession = std::make_unique<TkorSession>(
+        TkorSession::TServices{FServices.Ui, FServices.Platform, FServices.Associations, FIcons,
+                               FServices.DarkMode, &FServices.Starter, NetworkMounts::Snapshot()});
+    FOpenUrl = [](const QUrl& url) {
+        // The browser itself gets the address: a generic opener may drop the topic's "#".
+        if (!DesktopApps::LaunchInBrowser(url.toEncoded()))
+            QDesktopServices::openUrl(url);
+    };
     setWindowTitle(QStringLiteral("kor 3"));
-    FUi.SetMainWindow(this);
+    if (FServices.QtUi)
+        FServices.QtUi->SetMainWindow(this);
     // Before anything can process events: the start-up shows messages and lets events through.
     if (termination) {
         connect(termination, &TTerminationSignals::Requested, this, &Tfrmkor::Terminate);
@@ -123,6 +140,10 @@ void Tfrmkor::ConnectSettings(TSettingsHooks& settings) {
     window.MemoHeight.Get = [this] { return FSplitter->sizes().value(0); };
     window.MemoHeight.Set = [this](const int& height) { SetTreeHeight(height); };
     FNotes->ConnectSettings(settings);
+    if (TQtUiServices* qt = FServices.QtUi) {
+        settings.OpenDialogSize.Get = [qt] { return qt->OpenDialogSize(); };
+        settings.OpenDialogSize.Set = [qt](const QSize& size) { qt->SetOpenDialogSize(size); };
+    }
     settings.SearchInTexts.Get = [this] { return FSearchToolbar->SearchInText(); };
     settings.SearchInTexts.Set = [this](const bool& v) { FSearchToolbar->SetSearchInText(v); };
     settings.SearchHistory.Get = [this] { return FSearchToolbar->History(); };
@@ -133,6 +154,7 @@ void Tfrmkor::ConnectSettings(TSettingsHooks& settings) {
 }
 
 Tfrmkor::~Tfrmkor() {
+    FTreeEditing.reset();
     // The view must not look at nodes while they go.
     FView->setModel(nullptr);
     FContextMenu.reset();
@@ -190,7 +212,7 @@ void Tfrmkor::CreateLayout() {
 
 void Tfrmkor::CreateTree() {
     TNodeTree& tree = FSession->Tree.Tree();
-    FDirFill = std::make_unique<TDirectoryFill>(FSession->Tree, FUi);
+    FDirFill = std::make_unique<TDirectoryFill>(FSession->Tree, FServices.Ui);
     FTreeFilter = std::make_unique<TTreeFilter>(FSession->Tree);
     FModel = std::make_unique<TTreeModel>(tree);
     FView = new QTreeView;
@@ -265,14 +287,19 @@ void Tfrmkor::CreateSearchBar() {
 }
 
 void Tfrmkor::CreateCommands() {
+    const TDesktopApp settingsApp = FSession->PgmExtern
+                                        ? FSession->PgmExtern->GetSpezialFolder(TPgmExtern::CSIDL_CONTROLS)
+                                        : TDesktopApp{};
+    FTreeEditing = std::make_unique<TTreeEditing>(
+        TEntryEditing::TServices{FSession->Tree, FServices.Ui, FServices.Associations, FDirFill.get(),
+                                 settingsApp.Name.isEmpty() ? QStringLiteral("Systemeinstellungen")
+                                                            : settingsApp.Name},
+        FView, *FModel, *FNotes, FServices.QtUi);
     FCommands = std::make_unique<TCommandController>(
-        TCommandController::TServices{
-            FSession->Tree, *FDirFill, FUi, FStarter, FAssociations,
-            [this](TTreeNode* n, bool add) { return FSession->Rechte.GibSchreibRecht(n, false, add); }},
+        TCommandController::TServices{FSession->Tree, *FDirFill, FServices.Ui, FServices.Starter,
+                                      FServices.Associations, FTreeEditing->Editing(), *FTreeFilter},
         FSession->PgmExtern.get());
     FCommands->Busy = {[this] { return FShellStart; }, [this](bool v) { SetBusy(v); }};
-    FCommands->Seams.CloseOtherBranches = [this](TTreeNode* n) { FTreeFilter->CloseOtherBranches(n); };
-    FCommands->Seams.ShowBranchExclusive = [this](TTreeNode* n) { FTreeFilter->ShowBranchExclusive(n); };
     FCommands->SetUtlExternPgm([this](const QString& path) { return FIcons.GetFileIconIndex(path, {}); });
     FContextMenu =
         std::make_unique<TContextMenu>(FView, *FCommands, [this](int i) { return FImages.Icon(i); });
@@ -322,7 +349,7 @@ void Tfrmkor::CreateShell() {
         // Without leave to ask, nobody is there to answer: nothing is asked, nothing is lost.
         if (!manager.allowsInteraction()) {
             FTerminating = true;
-            FUi.SetUnattended();
+            FServices.Ui.SetUnattended();
         }
         FQuitRequested = true;
         const bool closed = close();
@@ -359,6 +386,10 @@ void Tfrmkor::ApplyImages() {
     FMainMenuFavoriten->setIcon(FImages.Icon(p.FIconFavoriten));
 }
 
+TEntryEditing& Tfrmkor::Editing() const {
+    return FTreeEditing->Editing();
+}
+
 void Tfrmkor::MainMenuListenSaveClick() {
     FSession->SaveLists();
 }
@@ -385,7 +416,7 @@ void Tfrmkor::MenuDateiBeendenClick() {
 
 void Tfrmkor::Terminate() {
     FTerminating = true;
-    FUi.SetUnattended();
+    FServices.Ui.SetUnattended();
     // Queued: the closed dialogs' loops unwind first. During the start-up the end of the
     // constructor takes this up.
     if (FStarted)

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "dialogs/QtUiServices.h"
 #include "icons/KorIcons.h"
 #include "icons/QtIconProvider.h"
-#include "launch/ProcessStarter.h"
-#include "launch/XdgAssociations.h"
+#include "main/DesktopServices.h"
 #include "main/KorSession.h"
-#include "system/LinuxPlatform.h"
-#include "system/PortalDarkMode.h"
 #include "system/XdgAutoStart.h"
 
 #include <QMainWindow>
@@ -30,8 +26,10 @@ class TSearchToolbar;
 class TTreeFilter;
 class TTreeGestures;
 class TTreeIcons;
+class TTreeEditing;
 class TTreeModel;
 class TTreeVisibility;
+class TEntryEditing;
 class TkorStatusBar;
 class TkorTrayIcon;
 class TTerminationSignals;
@@ -41,9 +39,12 @@ class TTerminationSignals;
 class Tfrmkor final : public QMainWindow {
     Q_OBJECT
 public:
-    // Runs the start-up for the program file `exeName` (its folder holds "System/").
-    // `termination` delivers requests to end from outside, also those that come while the
-    // start-up still runs.
+    // Runs the start-up for the program file `exeName` (its folder holds "System/") with the
+    // services the program created. `termination` delivers requests to end from outside, also
+    // those that come while the start-up still runs.
+    Tfrmkor(const QString& exeName, const TWindowServices& services,
+            TTerminationSignals* termination = nullptr, QWidget* parent = nullptr);
+    // The same with the desktop's own services, which the window then keeps.
     explicit Tfrmkor(const QString& exeName, TTerminationSignals* termination = nullptr,
                      QWidget* parent = nullptr);
     ~Tfrmkor() override;
@@ -56,6 +57,7 @@ public:
     TSearchToolbar* SearchToolbar() const { return FSearchToolbar.get(); }
     TTreeFilter& TreeFilter() const { return *FTreeFilter; }
     TCommandController& Commands() const { return *FCommands; }
+    TEntryEditing& Editing() const;
     TContextMenu* ContextMenu() const { return FContextMenu.get(); }
     TTreeIcons& TreeIcons() const { return *FTreeIcons; }
     const TQtIconProvider& Images() const { return FImages; }
@@ -94,6 +96,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    Tfrmkor(const QString& exeName, std::unique_ptr<TDesktopServices> own, TTerminationSignals* termination,
+            QWidget* parent);
+    void Init(const QString& exeName, TTerminationSignals* termination);
     void CreateLayout();
     void CreateMenus();
     void CreateTree();
@@ -109,13 +114,10 @@ private:
     bool CanHideToTray() const;
     void CloseUnattended();
 
-    TQtUiServices FUi;
-    TLinuxPlatform FPlatform;
-    TXdgAssociations FAssociations;
-    TPortalDarkMode FDarkMode;
-    TProcessStarter FStarter;
+    std::unique_ptr<TDesktopServices> FOwnServices; // only when the window made its own
+    TWindowServices FServices;
     TQtIconProvider FImages; // the shared image list
-    TkorIcons FIcons{FImages, FPlatform};
+    TkorIcons FIcons{FImages, FServices.Platform};
     std::unique_ptr<TXdgAutoStart> FAutoStart;
     std::unique_ptr<TkorSession> FSession;
     // The parts below watch the session's tree and go before it, the last first.
@@ -124,6 +126,7 @@ private:
     std::unique_ptr<TTreeModel> FModel;
     std::unique_ptr<TNotesPane> FNotes;
     std::unique_ptr<TTreeVisibility> FTreeVisibility;
+    std::unique_ptr<TTreeEditing> FTreeEditing;
     std::unique_ptr<TCommandController> FCommands;
     std::unique_ptr<TContextMenu> FContextMenu;
     std::unique_ptr<TTreeGestures> FGestures;

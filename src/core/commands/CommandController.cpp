@@ -3,6 +3,7 @@
 #include "commands/ContextMenuRules.h"
 #include "dialogs/DlgMeldungen.h"
 #include "dialogs/Meldungen.h"
+#include "editing/EntryEditing.h"
 #include "entries/ExpandPath.h"
 #include "entries/StdEntry.h"
 #include "launch/PgmExtern.h"
@@ -12,6 +13,7 @@
 #include "settings/UserPar.h"
 #include "tree/DirectoryFill.h"
 #include "tree/StdTree.h"
+#include "tree/TreeFilter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,30 +47,6 @@ namespace {
 
 bool IsFileKind(const TStdEntry& e) {
     return e.Art() == artDatei || e.Art() == artDateiImVerzeichnis;
-}
-
-bool IsNewEntryTag(int tag) {
-    switch (tag) {
-    case Tag::NeuDOS:
-    case Tag::NeuDM:
-    case Tag::NeuDir:
-    case Tag::NeueGruppe:
-    case Tag::NeuesDoc:
-    case Tag::NeuWWW:
-    case Tag::NeuPGM:
-    case Tag::Drop:
-    case Tag::NeuPathVar:
-    case Tag::NeueNotiz:
-    case Tag::SpezSystem:
-        return true;
-    default:
-        return false;
-    }
-}
-
-template <typename F, typename... Args> void Call(const F& f, Args&&... args) {
-    if (f)
-        f(std::forward<Args>(args)...);
 }
 
 } // namespace
@@ -199,11 +177,11 @@ TContextMenuInput TCommandController::MenuInput(TTreeNode* target, const QList<T
     in.ShowCmd = user.FShowCmd;
     if (target && target->Entry())
         in.EditorDefault = TContextMenuRules::EditorIsDefault(*target->Entry(), user, FServices.Associations);
-    in.WriteRight = FServices.WriteRight;
+    in.WriteRight = [this](TTreeNode* n, bool add) {
+        return FServices.Editing.GibSchreibRecht(n, false, add);
+    };
     if (FExecution)
         in.IsExecutable = [this](const TStdEntry& e) { return FExecution->IsExecutable(e); };
-    in.CanPasteBuffer = Seams.CanPasteBuffer;
-    in.ClipboardHoldsPath = Seams.ClipboardHoldsPath;
     return in;
 }
 
@@ -221,35 +199,21 @@ bool TCommandController::StdElTreeContextPopup(TTreeNode* nodeAtMouse) {
 }
 
 bool TCommandController::Built(int item) const {
-    using namespace PopUp;
-    switch (item) {
-    case ListPopUpShowNodeExklusive:
-        return bool(Seams.ShowBranchExclusive);
-    case ListPopUpAddFavorite:
-        return bool(Seams.AddFavorite);
-    default:
-        break;
-    }
-    const int tag = TListPopUpMain::Def(item).Tag;
-    switch (tag) {
-    case Tag::CloseOther:
-        return bool(Seams.CloseOtherBranches);
-    case Tag::Delete:
-        return bool(Seams.DeleteEntry);
-    case Tag::Rename:
-        return bool(Seams.RenameEntry);
+    // Favourites come with their toolbar.
+    if (item == PopUp::ListPopUpAddFavorite)
+        return false;
+    switch (TListPopUpMain::Def(item).Tag) {
+    // The entry buffer, the properties dialog and the clipboard of paths are not there yet.
     case Tag::Cut:
     case Tag::Copy:
     case Tag::Paste:
-        return bool(Seams.EntryBuffer);
     case Tag::Properties:
-        return bool(Seams.ShowEntryProperties);
     case Tag::CopyPath:
     case Tag::PastePath:
     case Tag::CopyName:
-        return bool(Seams.ClipboardPath);
+        return false;
     default:
-        return !IsNewEntryTag(tag) || bool(Seams.NewEntry);
+        return true;
     }
 }
 
@@ -276,16 +240,10 @@ void TCommandController::ListPopUpHandler(int item) {
         return;
     const int tag = TListPopUpMain::Def(item).Tag;
     TTreeNode* selected = FServices.Tree.Tree().Selected();
-    switch (item) {
-    case PopUp::ListPopUpShowNodeExklusive:
-        Call(Seams.ShowBranchExclusive, selected);
-        return;
-    case PopUp::ListPopUpAddFavorite:
+    if (item == PopUp::ListPopUpShowNodeExklusive) {
         if (selected)
-            Call(Seams.AddFavorite, selected);
+            FServices.Filter.ShowBranchExclusive(selected);
         return;
-    default:
-        break;
     }
     if (tag == Tag::None)
         return;
@@ -296,21 +254,16 @@ void TCommandController::ListPopUpHandler(int item) {
         dlg.SetTitle(FServices.Tree.SystemPar().FPgmExternalName);
         if (dlg.JSDialogConfirm(TDlgMeldungen::RemoveSelectedQuestion()) != DlgResult::Yes)
             return;
-    }
-    if (tag == Tag::Cut || tag == Tag::Paste || tag == Tag::Copy) {
-        ExecuteCommand(tag, selected);
+        // All at once: a refusal for a read-only list is said once.
+        FServices.Editing.DeleteEntries(SelectedNodes());
         return;
     }
     // FSelectedItems, last to first.
     FWatch->ForEach(SelectedNodes(), true, [&](TTreeNode* n) { ExecuteCommand(tag, n); });
 }
 
-void TCommandController::ExecuteCommand(int tag, TTreeNode* node, bool alt) {
-    TTreeNode* target = nullptr;
-    if (tag == Tag::Drop)
-        target = Seams.DragParentNode ? Seams.DragParentNode() : nullptr;
-    else
-        target = node ? node : FServices.Tree.Tree().Selected();
+void TCommandController::ExecuteCommand(int tag, TTreeNode* node) {
+    TTreeNode* target = node ? node : FServices.Tree.Tree().Selected();
     if (!target || !target->Entry())
         return;
     TStdEntry& e = *target->Entry();
@@ -333,7 +286,7 @@ void TCommandController::ExecuteCommand(int tag, TTreeNode* node, bool alt) {
             FExecution->OpenWith(e);
         break;
     case Tag::CloseOther:
-        Call(Seams.CloseOtherBranches, target);
+        FServices.Filter.CloseOtherBranches(target);
         break;
     case Tag::CloseBranch:
         e.CloseNode();
@@ -349,30 +302,18 @@ void TCommandController::ExecuteCommand(int tag, TTreeNode* node, bool alt) {
             FExecution->OpenInEditor(e);
         break;
     case Tag::Delete:
-        Call(Seams.DeleteEntry, target);
+        FServices.Editing.DeleteEntries({target});
         break;
     case Tag::Rename:
-        Call(Seams.RenameEntry, target);
-        break;
-    case Tag::Cut:
-    case Tag::Copy:
-    case Tag::Paste:
-        Call(Seams.EntryBuffer, tag, target);
-        break;
-    case Tag::Properties:
-        Call(Seams.ShowEntryProperties, target);
+        FServices.Editing.StartRename(target);
         break;
     case Tag::WindowsProperties:
         WindowsProperties(target);
         break;
-    case Tag::CopyPath:
-    case Tag::PastePath:
-    case Tag::CopyName:
-        Call(Seams.ClipboardPath, tag, target);
-        break;
     default:
-        if (IsNewEntryTag(tag))
-            Call(Seams.NewEntry, tag, target, alt);
+        // Files dropped from outside arrive with their own source, not through a command.
+        if (TEntryEditing::IsNewEntryTag(tag) && tag != Tag::Drop)
+            FServices.Editing.NewEntry(tag, target);
         break;
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "commands/CommandSeams.h"
 #include "commands/EntryExecution.h"
 #include "commands/ListPopUpMain.h"
 
@@ -10,6 +9,8 @@
 #include <memory>
 
 class IAssociationLookup;
+class TEntryEditing;
+class TTreeFilter;
 struct TContextMenuInput;
 class IProcessStarter;
 class IUiServices;
@@ -17,6 +18,12 @@ class TDirectoryFill;
 class TPgmExtern;
 class TStdTree;
 class TTreeNode;
+
+// The main window's busy state. Unset, the controller keeps the flag itself.
+struct TBusyHooks {
+    std::function<bool()> IsBusy;      // FShellStart
+    std::function<void(bool)> SetBusy; // switches it; calls do not nest
+};
 
 // The commands on the tree: the context menu with its rules, the single command routine
 // every menu item, shortcut, double click and Enter ends in, and the activation of entries.
@@ -28,8 +35,8 @@ public:
         IUiServices& Ui;
         IProcessStarter& Starter;
         const IAssociationLookup& Associations;
-        // GibSchreibRecht without message; without it nothing may be changed.
-        std::function<bool(TTreeNode*, bool Add)> WriteRight;
+        TEntryEditing& Editing;
+        TTreeFilter& Filter;
     };
 
     // Without a launcher nothing is started.
@@ -40,7 +47,6 @@ public:
 
     TListPopUpMain& ListPopUpMain() { return FMenu; }
     const TListPopUpMain& ListPopUpMain() const { return FMenu; }
-    TCommandSeams Seams;
     TBusyHooks Busy;
 
     // Makes a program's start folder the current directory; QDir::setCurrent unless replaced.
@@ -68,13 +74,13 @@ public:
     // A click on an item or its shortcut. An item the last popup left hidden or disabled does
     // nothing.
     void ListPopUpHandler(int item);
-    // Whether the part that carries out the item's command is there (its seam is set). An item
-    // without one is never offered: no question that then does nothing.
+    // Whether the part that carries out the item's command is there. An item without one is
+    // never offered: no question that then does nothing.
     bool Built(int item) const;
     // Hides and disables the items that are not built, and submenus left without an item.
     void HideUnbuilt();
     // Carries out the command `tag` on `node` (none: the selected node).
-    void ExecuteCommand(int tag, TTreeNode* node = nullptr, bool alt = false);
+    void ExecuteCommand(int tag, TTreeNode* node = nullptr);
 
     // The selected nodes, in the order the tree reports them.
     QList<TTreeNode*> SelectedNodes() const;

@@ -5,6 +5,7 @@
 #include <QFlags>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Results of dialog buttons, numbered like the classic Windows dialog results that the
 // callers compare against (6 = yes, 7 = no, ...).
@@ -76,6 +77,14 @@ struct TTaskDialogContent {
     int DefaultResult = DlgResult::None;
 };
 
+class TTreeNode;
+
+// What the file dialog answered.
+struct TFileChoice {
+    QStringList Files; // in the dialog's order
+    bool Alt = false;  // the Alt key was held when the choice was confirmed
+};
+
 // How the core reaches the user. The program implements it with modal Qt dialogs; tests
 // use a scripted fake. Texts may contain "\r\n" line breaks and are shown as plain text.
 class IUiServices {
@@ -104,4 +113,31 @@ public:
     // receives the application (for a picked program file: its path as `Program`).
     virtual bool ChooseApplication(const QString& fileName, const QList<TDesktopApp>& candidates,
                                    TDesktopApp& chosen) = 0;
+
+    // The folder dialog titled `title`, opened in `startDir`; empty when cancelled.
+    virtual QString ChooseFolder(const QString& title, const QString& startDir) = 0;
+    // The file dialog (several files, each must exist) titled `title`, opened in `startDir`
+    // with `fileName` proposed; `filter` as "Caption (*)". False when cancelled.
+    virtual bool ChooseFiles(const QString& title, const QString& startDir, const QString& fileName,
+                             const QString& filter, TFileChoice& choice) = 0;
+    // A chosen icon: an image file, optionally "," and the index of an image inside it, or an
+    // icon name of the desktop's theme. `iconName` holds the current one; false when cancelled.
+    virtual bool ChooseIcon(QString& iconName) = 0;
+
+    // The clipboard: a path it holds (a copied file first, else its trimmed text); empty when
+    // it holds none.
+    virtual QString ClipboardText() const = 0;
+    virtual void SetClipboardText(const QString& text) = 0;
+
+    // Opens the in-place editor on the node's label; what it ends with comes back through the
+    // tree's editing (confirmed edits only).
+    virtual void StartInplaceEdit(TTreeNode* node) = 0;
+
+    // The dialog "Verknüpftes Programm auswählen": the extension (`ext` proposes one), the
+    // program and its start parameters. False when cancelled; then nothing changes.
+    virtual bool AskForExt(QString& ext, QString& pgm, QString& para) = 0;
+
+    // Nobody is there to answer any more (the session ends): open dialogs close, and every
+    // later dialog returns at once as if closed without a button.
+    virtual void SetUnattended() = 0;
 };

@@ -1,4 +1,5 @@
 #include "settings/Rechte.h"
+#include "settings/WriteRight.h"
 
 #include "dialogs/DlgMeldungen.h"
 #include "entries/ListFile.h"
@@ -89,8 +90,7 @@ QList<TListRecht> TRechte::ScanListRights(const TQZIniFile& rechte, const TQZIni
     QList<TListRecht> result;
     const QStringList groups = GroupsOf(rechte, user);
     const QStringList files =
-        QDir(pathListen)
-            .entryList({QStringLiteral("Std-*.Liste")}, QDir::Files, QDir::Unsorted);
+        QDir(pathListen).entryList({QStringLiteral("Std-*.Liste")}, QDir::Files, QDir::Unsorted);
     for (const QString& file : files) {
         TListRecht l;
         l.FileName = file;
@@ -187,21 +187,5 @@ void TRechte::ReloadRechte() {
 }
 
 bool TRechte::GibSchreibRecht(TTreeNode* Node, bool AMeldung, bool Add) {
-    const TStdEntry* entry = Node ? Node->Entry() : nullptr;
-    if (!entry)
-        return false;
-    TDlgMeldungen dlg(FUi);
-    dlg.SetTitle(FSystemPar.FPgmExternalName);
-    // List roots and the shown content of directory entries cannot be changed themselves.
-    const bool fixed = entry->Art() == artListe || entry->IsTemp();
-    if (fixed && !Add && (Node->Parent() || !entry->HasWritableRights())) {
-        if (AMeldung)
-            dlg.StandardMeldung(51, QStringLiteral("Eintrag kann nicht\r\neditiert werden!"));
-        return false;
-    }
-    const bool result = entry->HasWritableRights();
-    if (!result && AMeldung)
-        dlg.StandardMeldung(51, QStringLiteral("Für diesen Eintrag haben\r\nSie keine Schreibrechte"),
-                            QStringLiteral("Fehlende Rechte"));
-    return result;
+    return ::GibSchreibRecht(Node, AMeldung, Add, FUi, FSystemPar.FPgmExternalName);
 }

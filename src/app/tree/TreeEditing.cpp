@@ -1,0 +1,46 @@
+#include "tree/TreeEditing.h"
+
+#include "dialogs/QtUiServices.h"
+#include "notes/NoteBinding.h"
+#include "notes/NotesPane.h"
+#include "tree/NodeTree.h"
+#include "tree/StdTree.h"
+#include "tree/TreeModel.h"
+
+#include <QTreeView>
+
+TTreeEditing::TTreeEditing(const TEntryEditing::TServices& services, QTreeView* view, TTreeModel& model,
+                           TNotesPane& notes, TQtUiServices* qtUi)
+    : FEditing(services, this), FView(view), FModel(model), FNotes(notes), FQtUi(qtUi) {
+    FModel.CanEditLabel = [this](TTreeNode* n) { return FEditing.CanEditInPlace(n); };
+    FModel.OnLabelEdited = [this](TTreeNode* n, const QString& text) { FEditing.EndEditItem(n, text); };
+    // A second click on the selected node, after the double-click time has shown it was none.
+    FView->setEditTriggers(QAbstractItemView::SelectedClicked);
+    if (FQtUi)
+        FQtUi->SetInplaceEditor([this](TTreeNode* n) { EditLabel(n); });
+}
+
+TTreeEditing::~TTreeEditing() {
+    FModel.CanEditLabel = nullptr;
+    FModel.OnLabelEdited = nullptr;
+    if (FQtUi)
+        FQtUi->SetInplaceEditor(nullptr);
+}
+
+void TTreeEditing::EditLabel(TTreeNode* node) {
+    const QModelIndex index = FModel.IndexOf(node);
+    if (!index.isValid())
+        return;
+    FView->scrollTo(index);
+    FView->setCurrentIndex(index);
+    FView->edit(index);
+}
+
+void TTreeEditing::StoreNote() {
+    FNotes.StoreNote();
+}
+
+void TTreeEditing::EntryRenamed(TTreeNode* node) {
+    if (node && node->Tree()->Selected() == node)
+        FNotes.Binding().StdElTreeItemSelectedChange(node, true);
+}

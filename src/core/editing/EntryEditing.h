@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class IAssociationLookup;
+class IUiServices;
+class TDirectoryFill;
+class TStdTree;
+class TTreeNode;
+
+// What the dialog of a new-entry command answered, or what a caller gives in its place.
+struct TNewEntrySource {
+    // Files (1005, 1009), the folder (100, 101, 201) or the address (1006).
+    QStringList Paths;
+    // 1005 and 1009: a shortcut file becomes an entry for itself, not for its target.
+    bool Alt = false;
+    // 1008: the extension, its program and the program's start parameters.
+    QString Ext, Program, Params;
+};
+
+// Every change of the lists' content: new entries, renaming, deleting, moving and copying
+// nodes. Each operation checks the write right, keeps labels unique among their siblings,
+// marks exactly the lists it changes and leaves the tree sorted.
+class TEntryEditing {
+public:
+    // What the window adds to editing; without one (headless) nothing more happens.
+    class IView {
+    public:
+        virtual ~IView() = default;
+        // The note being edited goes into its entry before a label changes.
+        virtual void StoreNote() = 0;
+        // After a label changed: the note pane shows the node again, a favourite follows it.
+        virtual void EntryRenamed(TTreeNode* node) = 0;
+    };
+
+    struct TServices {
+        TStdTree& Tree;
+        IUiServices& Ui;
+        const IAssociationLookup& Associations;
+        // Shows folder contents; none where no content is shown.
+        TDirectoryFill* DirectoryFill = nullptr;
+        // The label of a new control-panel entry: the desktop's settings program.
+        QString ControlPanelName;
+    };
+
+    explicit TEntryEditing(const TServices& services, IView* view = nullptr);
+
+    // The address a new internet link starts with.
+    static QString DefaultAddress();
+    // The commands that add an entry below or next to a node.
+    static bool IsNewEntryTag(int tag);
+
+    bool GibSchreibRecht(TTreeNode* node, bool AMeldung, bool Add) const;
+
+    // The whole new-entry command `tag` on `node`: write right, container, the dialog, the
+    // entries, then the in-place editor on the new one. Returns the last node added.
+    TTreeNode* NewEntry(int tag, TTreeNode* node);
+    // Where a new entry for `node` goes after the write-right check (shown when refused):
+    // the node when it holds entries, else its parent. Null when refused or there is none.
+    TTreeNode* NewEntryContainer(TTreeNode* node);
+    // The command's dialog; true at once for commands without one, false when cancelled.
+    bool AskNewEntrySource(int tag, TNewEntrySource& source);
+    // Adds the entries `source` names into the container of `node`, sorts, selects the last
+    // one added and gives it its icon; no in-place editor. Null when nothing was added.
+    TTreeNode* AddNewEntry(int tag, TTreeNode* node, const TNewEntrySource& source);
+
+    // 1081: the note is stored, then the in-place editor opens, when the node may be renamed.
+    void StartRename(TTreeNode* node);
+    // Whether the in-place editor may open on the node: never on a list root or during a drag.
+    bool CanEditInPlace(TTreeNode* node) const;
+    void SetDragging(bool value) { FDragging = value; }
+    // The in-place editor was confirmed with `text`: the new label is checked and applied,
+    // or refused with the reason.
+    void EndEditItem(TTreeNode* node, const QString& text);
+    // Applies a new label; false when it was refused (no right, taken, empty).
+    bool ListeEdited(TTreeNode* node, const QString& eintrag);
+
+    // 1080 on the nodes, after the user confirmed: list roots stay, and nodes of lists
+    // without write right stay (said once). Only entries go; no file is touched. Returns the
+    // number of nodes removed.
+    int DeleteEntries(const QList<TTreeNode*>& nodes);
+
+    // Moves the node with its subtree below `newParent` at `index`; both lists are marked.
+    bool MoveNode(TTreeNode* node, TTreeNode* newParent, int index);
+    // Copies the node with its subtree as last child of `newParent`, with a unique label;
+    // the target's list is marked. Returns the copy.
+    TTreeNode* CopyNode(TTreeNode* node, TTreeNode* newParent);
+
+private:
+    // The label rules of a typed label: one line, "|" as blank, trimmed.
+    static QString CleanLabel(const QString& text);
+    TTreeNode* AddOne(int tag, TTreeNode* container, const QString& path, bool alt);
+    QString Title() const;
+
+    TServices FServices;
+    IView* FView;
+    bool FDragging = false;
+};
