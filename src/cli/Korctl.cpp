@@ -1,4 +1,5 @@
 #include "Korctl.h"
+#include "KorctlEdit.h"
 #include "KorctlLists.h"
 
 #include "entries/ListFile.h"
@@ -25,7 +26,10 @@ const char* const Usage = "Aufruf:\n"
                           "  korctl check DATEI\n"
                           "  korctl rewrite DATEI [-o ZIEL]\n"
                           "  korctl assoc ENDUNG\n"
-                          "  korctl lists --dir BENUTZERVERZEICHNIS [--user NAME]\n";
+                          "  korctl lists --dir BENUTZERVERZEICHNIS [--user NAME]\n"
+                          "  korctl edit DATEI add ELTERN ART [QUELLE]\n"
+                          "  korctl edit DATEI rename KORPFAD BEZEICHNUNG\n"
+                          "  korctl edit DATEI delete KORPFAD\n";
 
 // A headless program context: the tree and what it needs.
 struct TContext {
@@ -145,6 +149,8 @@ int RunKorctl(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     if (command == QLatin1String("lists"))
         return RunKorctlLists(args.mid(1), out, err);
+    if (command == QLatin1String("edit"))
+        return RunKorctlEdit(args.mid(1), out, err);
     if (command == QLatin1String("assoc") && args.size() == 2)
         return Assoc(args.at(1), out);
     return usage();
