@@ -156,14 +156,14 @@ void TstContextMenu::menuFollowsRules() {
         (QStringList{"Öffnen", "Öffnen mit", "Aktualisieren", "Zweig schließen", "Nur diesen Zweig anzeigen",
                      "Alle anderen Zweige schließen", "Dateimanger hier öffnen", "Powershell hier öffnen",
                      "Datei im Editor öffnen", "Neuen Eintrag hinzufügen", "Eintrag umbenennen",
-                     "Eintrag löschen", "Eigenschaften im Dateimanager"}));
+                     "Eintrag löschen", "Zwischenablage", "Eigenschaften im Dateimanager"}));
     QCOMPARE(menu->defaultAction(), F->Menu->Action(ListPopUpOpen));
     QCOMPARE(F->Menu->Action(ListPopUpDelete)->shortcut(), QKeySequence(Qt::Key_Delete));
 
     F->RightClick(F->Root);
     QCOMPARE(F->VisibleTopLevel(),
              (QStringList{"Schließen", "Aktualisieren", "Zweig schließen", "Nur diesen Zweig anzeigen",
-                          "Alle anderen Zweige schließen", "Neuen Eintrag hinzufügen"}));
+                          "Alle anderen Zweige schließen", "Neuen Eintrag hinzufügen", "Zwischenablage"}));
 
     // A document for the editor: the editor command is the default, shown bold.
     F->T.UserPar.SetEditorExtList({"*.PDF"});

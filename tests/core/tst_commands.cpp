@@ -126,13 +126,7 @@ void TstCommands::renameOpensTheEditor() {
 
 void TstCommands::unbuiltCommandsHidden_data() {
     QTest::addColumn<int>("item");
-    QTest::newRow("cut") << int(ListPopUpCut);
-    QTest::newRow("copy") << int(ListPopUpCopy);
-    QTest::newRow("paste") << int(ListPopUpPaste);
     QTest::newRow("properties") << int(ListPopUpEigenschaften);
-    QTest::newRow("copy path") << int(ListPopUpCPPfad);
-    QTest::newRow("paste path") << int(ListPopUpCPPfadInsert);
-    QTest::newRow("copy name") << int(ListPopUpCPName);
     QTest::newRow("favourite") << int(ListPopUpAddFavorite);
 }
 

@@ -1,7 +1,5 @@
 // New entries, renaming, deleting, moving and copying through the editing unit.
-#include "FakePlatform.h"
-#include "FakeUi.h"
-#include "TestEnv.h"
+#include "EditFixture.h"
 
 #include "commands/ListPopUpMain.h"
 #include "editing/EntryEditing.h"
@@ -10,38 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
-
-namespace {
-
-// L (writable): Doc, G (group: Inner); R (read-only): Fremd.
-struct TEditFixture : TTreeFixture {
-    TTestEnv Env;
-    TFakeUi Ui;
-    TFakeAssociations Assoc;
-    TEntryEditing Editing{{Tree, Ui, Assoc, nullptr, QStringLiteral("Einstellungen")}};
-    TTreeNode* L = AddList("L");
-    TTreeNode* R = AddList("R", false);
-    TTreeNode* Doc = Add(L, "Doc", artDatei);
-    TTreeNode* G = Add(L, "G", artGruppe);
-    TTreeNode* Inner = Add(G, "Inner", artNotiz);
-    TTreeNode* Fremd = Add(R, "Fremd", artNotiz);
-
-    TTreeNode* Add(TTreeNode* parent, const QString& label, int art) {
-        TTreeNode* n = Nodes().AddChild(parent, label);
-        Tree.BindEntry(n, label, art, "", "", art == artDatei ? "doc.txt" : "",
-                       art == artDatei ? "/tmp/" : "");
-        return n;
-    }
-    bool Modified(TTreeNode* root) const { return root->Entry()->Liste()->FModifiziert; }
-    QString File(const QString& name) const {
-        const QString path = QDir(Env.Path()).filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        return path;
-    }
-};
-
-} // namespace
 
 class TestEntryEditing : public QObject {
     Q_OBJECT
@@ -382,12 +348,12 @@ void TestEntryEditing::deleteRefusalIsSaidOnce() {
 void TestEntryEditing::moveMarksBothLists() {
     TEditFixture f;
     TTreeNode* other = f.AddList("M");
-    QVERIFY(f.Editing.MoveNode(f.G, other, 0));
+    QVERIFY(f.Editing.MoveNode(f.G, other));
     QCOMPARE(f.Inner->Entry()->korPath(), QString("M|G|Inner"));
     QCOMPARE(f.Inner->Level(), 2);
     QVERIFY(f.Modified(f.L));
     QVERIFY(f.Modified(other));
-    QVERIFY(!f.Editing.MoveNode(other, f.G, 0)); // into its own subtree
+    QVERIFY(!f.Editing.MoveNode(f.G, f.Inner)); // into its own subtree
 }
 
 void TestEntryEditing::copyKeepsTheSourceAndIsUnique() {

@@ -182,6 +182,8 @@ TContextMenuInput TCommandController::MenuInput(TTreeNode* target, const QList<T
     };
     if (FExecution)
         in.IsExecutable = [this](const TStdEntry& e) { return FExecution->IsExecutable(e); };
+    in.CanPasteBuffer = [this](TTreeNode* n) { return FServices.Editing.CanPasteBuffer(n); };
+    in.ClipboardHoldsPath = [this] { return FServices.Editing.ClipboardHoldsPath(); };
     return in;
 }
 
@@ -202,19 +204,8 @@ bool TCommandController::Built(int item) const {
     // Favourites come with their toolbar.
     if (item == PopUp::ListPopUpAddFavorite)
         return false;
-    switch (TListPopUpMain::Def(item).Tag) {
-    // The entry buffer, the properties dialog and the clipboard of paths are not there yet.
-    case Tag::Cut:
-    case Tag::Copy:
-    case Tag::Paste:
-    case Tag::Properties:
-    case Tag::CopyPath:
-    case Tag::PastePath:
-    case Tag::CopyName:
-        return false;
-    default:
-        return true;
-    }
+    // The properties dialog is not there yet.
+    return TListPopUpMain::Def(item).Tag != Tag::Properties;
 }
 
 void TCommandController::HideUnbuilt() {
@@ -256,6 +247,11 @@ void TCommandController::ListPopUpHandler(int item) {
             return;
         // All at once: a refusal for a read-only list is said once.
         FServices.Editing.DeleteEntries(SelectedNodes());
+        return;
+    }
+    // The entry buffer takes the whole selection at once.
+    if (tag == Tag::Cut || tag == Tag::Paste || tag == Tag::Copy) {
+        ExecuteCommand(tag, selected);
         return;
     }
     // FSelectedItems, last to first.
@@ -307,11 +303,24 @@ void TCommandController::ExecuteCommand(int tag, TTreeNode* node) {
     case Tag::Rename:
         FServices.Editing.StartRename(target);
         break;
+    case Tag::Cut:
+    case Tag::Copy:
+        FServices.Editing.CutOrCopy(SelectedNodes().isEmpty() ? QList<TTreeNode*>{target} : SelectedNodes(),
+                                    tag == Tag::Cut);
+        break;
+    case Tag::Paste:
+        FServices.Editing.PasteBuffer(target);
+        break;
+    case Tag::CopyPath:
+    case Tag::CopyName:
+        FServices.Editing.CopyPathToClipboard(target, tag == Tag::CopyName);
+        break;
     case Tag::WindowsProperties:
         WindowsProperties(target);
         break;
     default:
         // Files dropped from outside arrive with their own source, not through a command.
+        // 1401 takes the path on the clipboard.
         if (TEntryEditing::IsNewEntryTag(tag) && tag != Tag::Drop)
             FServices.Editing.NewEntry(tag, target);
         break;

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -44,7 +45,22 @@ int KindOfFolderTag(int tag) {
 
 } // namespace
 
-TEntryEditing::TEntryEditing(const TServices& services, IView* view) : FServices(services), FView(view) {}
+struct TEntryEditing::TBuffer {
+    QList<TTreeNode*> Nodes;
+    bool Cut = false;
+};
+
+TEntryEditing::TEntryEditing(const TServices& services, IView* view)
+    : FServices(services), FView(view), FBuffer(std::make_shared<TBuffer>()) {
+    // Any node that goes empties the buffer, so it never holds a node that is gone. The hook
+    // outlives the editing when the tree does.
+    FServices.Tree.Tree().AddDeletionHook([buffer = std::weak_ptr<TBuffer>(FBuffer)](TTreeNode&) {
+        if (const std::shared_ptr<TBuffer> b = buffer.lock())
+            b->Nodes.clear();
+    });
+}
+
+TEntryEditing::~TEntryEditing() = default;
 
 QString TEntryEditing::DefaultAddress() {
     return QStringLiteral("https://kor.example.org/");
@@ -63,6 +79,7 @@ bool TEntryEditing::IsNewEntryTag(int tag) {
     case Tag::NeuPathVar:
     case Tag::NeueNotiz:
     case Tag::SpezSystem:
+    case Tag::PastePath:
         return true;
     default:
         return false;
@@ -106,6 +123,13 @@ bool TEntryEditing::AskNewEntrySource(int tag, TNewEntrySource& source) {
             return false;
         source.Paths = choice.Files;
         source.Alt = choice.Alt;
+        return true;
+    }
+    case Tag::PastePath: {
+        const QString text = FServices.Ui.ClipboardText();
+        if (ExpandedClipboardPath(text).isEmpty())
+            return false;
+        source.Paths = {text};
         return true;
     }
     case Tag::NeuPGM: {
@@ -176,6 +200,12 @@ TTreeNode* TEntryEditing::AddNewEntry(int tag, TTreeNode* node, const TNewEntryS
     }
     case Tag::NeuPathVar:
         added = tree.AddEntry(c, QStringLiteral("Programm"), QString(), true, artProgramm);
+        break;
+    case Tag::PastePath:
+        // The text is kept as it stands; only the test expands it.
+        if (const QString path = ExpandedClipboardPath(source.Paths.value(0)); !path.isEmpty())
+            added = tree.AddEntry(c, source.Paths.first(), QString(), true,
+                                  QFileInfo(path).isDir() ? artVerzeichnis : artDatei);
         break;
     case Tag::NeueNotiz:
         added = tree.AddEntry(c, QStringLiteral("Notiz"), QString(), true, artNotiz);
@@ -316,50 +346,161 @@ int TEntryEditing::DeleteEntries(const QList<TTreeNode*>& nodes) {
 
 // ---- moving and copying ----
 
-bool TEntryEditing::MoveNode(TTreeNode* node, TTreeNode* newParent, int index) {
-    if (!node || !node->Entry() || !newParent || !newParent->Entry())
+QString TEntryEditing::UniqueLabel(const QString& label, TTreeNode* parent, TTreeNode* except) const {
+    const auto free = [&](const QString& candidate) {
+        for (int i = 0; i < parent->ChildCount(); ++i) {
+            const TTreeNode* c = parent->Child(i);
+            if (c != except && c->Entry() && c->Entry()->KurzInfo() == candidate)
+                return false;
+        }
+        return true;
+    };
+    if (free(label))
+        return label;
+    for (int i = 1;; ++i)
+        if (const QString candidate = label + QStringLiteral(" (%1)").arg(i); free(candidate))
+            return candidate;
+}
+
+bool TEntryEditing::CanDropNode(TTreeNode* source, TTreeNode* target, bool moving) const {
+    if (!source || !target || !source->Entry() || !target->Entry())
         return false;
-    TStdEntry* oldList = node->Parent() ? node->TopLevelAncestor()->Entry() : nullptr;
-    if (!FServices.Tree.Tree().Move(node, newParent, index))
+    if (target == source || target->IsDescendantOf(source) || target == source->Parent())
         return false;
-    if (oldList)
-        oldList->SetModification(true);
+    const TStdEntry& s = *source->Entry();
+    if (s.IsTemp() || s.Art() == artListe || !target->Entry()->IsDragDestination())
+        return false;
+    if (moving && !GibSchreibRecht(source, false, false))
+        return false;
+    return GibSchreibRecht(target, false, false);
+}
+
+bool TEntryEditing::CanDropSelection(const QList<TTreeNode*>& selection, TTreeNode* target, bool moving) const {
+    if (selection.isEmpty())
+        return false;
+    return std::all_of(selection.begin(), selection.end(),
+                       [&](TTreeNode* s) { return CanDropNode(s, target, moving); });
+}
+
+bool TEntryEditing::MoveNode(TTreeNode* node, TTreeNode* newParent) {
+    if (!node || !node->Entry() || !node->Parent() || !newParent || !newParent->Entry())
+        return false;
+    TStdEntry* oldList = node->TopLevelAncestor()->Entry();
+    TNodeTree& tree = FServices.Tree.Tree();
+    if (!tree.Move(node, newParent, newParent->ChildCount()))
+        return false;
+    oldList->SetModification(true);
+    // No twins among the new siblings: favourites and the last selection find nodes by label.
+    node->Entry()->SetKurzInfo(UniqueLabel(node->Entry()->KurzInfo(), newParent, node));
     node->Entry()->SetModification(true);
-    FServices.Tree.Sort();
     return true;
 }
 
 TTreeNode* TEntryEditing::CopyNode(TTreeNode* node, TTreeNode* newParent) {
-    if (!node || !node->Entry() || !newParent || newParent == node || newParent->IsDescendantOf(node))
+    if (!node || !node->Entry() || !newParent || !newParent->Entry() || newParent == node ||
+        newParent->IsDescendantOf(node))
         return nullptr;
     TNodeTree& tree = FServices.Tree.Tree();
     TUserPar* user = &FServices.Tree.UserPar();
-    QString label = node->Entry()->KurzInfo();
-    if (!FServices.Tree.CheckEntry(label, nullptr, newParent))
-        for (int i = 1;; ++i)
-            if (const QString candidate = label + QStringLiteral(" (%1)").arg(i);
-                FServices.Tree.CheckEntry(candidate, nullptr, newParent)) {
-                label = candidate;
-                break;
-            }
-    // Source and copy side by side, the source's children queued for each copied node.
-    TTreeNode* top = tree.AddChild(newParent, label);
-    node->Entry()->Clone(top, user)->InitValues(label, node->Entry()->Name(), node->Entry()->Path(),
-                                                node->Entry()->SpezString(), node->Entry()->IconName());
+    const TTreeUpdate bracket(tree);
+    const QString label = UniqueLabel(node->Entry()->KurzInfo(), newParent, nullptr);
+    TTreeNode* top = tree.InsertChild(newParent, 0, label);
+    const TStdEntry& from = *node->Entry();
+    from.Clone(top, user)->InitValues(label, from.Name(), from.Path(), from.SpezString(), from.IconName());
+    // Source and copy side by side; a directory entry's children are its folder's content,
+    // read again when it is opened.
     std::vector<std::pair<const TTreeNode*, TTreeNode*>> pending{{node, top}};
     while (!pending.empty()) {
-        auto [from, to] = pending.back();
+        auto [source, copy] = pending.back();
         pending.pop_back();
-        for (int i = 0; i < from->ChildCount(); ++i) {
-            const TTreeNode* child = from->Child(i);
-            if (!child->Entry() || child->Entry()->IsTemp())
+        if (source->Entry()->IsDir())
+            continue;
+        for (int i = 0; i < source->ChildCount(); ++i) {
+            const TTreeNode* child = source->Child(i);
+            if (!child->Entry())
                 continue;
-            TTreeNode* copy = tree.AddChild(to, child->Text());
-            child->Entry()->Clone(copy, user);
-            pending.emplace_back(child, copy);
+            TTreeNode* c = tree.AddChild(copy, child->Text());
+            child->Entry()->Clone(c, user);
+            pending.emplace_back(child, c);
         }
     }
     top->Entry()->SetModification(true);
-    FServices.Tree.Sort();
     return top;
+}
+
+// ---- the entry buffer ----
+
+const QList<TTreeNode*>& TEntryEditing::BufferedNodes() const {
+    return FBuffer->Nodes;
+}
+
+bool TEntryEditing::BufferIsCut() const {
+    return FBuffer->Cut;
+}
+
+void TEntryEditing::CutOrCopy(const QList<TTreeNode*>& selection, bool cut) {
+    // One mode at a time: switching between cut and copy starts afresh.
+    if (cut != FBuffer->Cut)
+        FBuffer->Nodes.clear();
+    FBuffer->Cut = cut;
+    for (TTreeNode* n : selection) {
+        if (!n || !n->Entry() || !n->Parent() || n->Entry()->IsTemp() || FBuffer->Nodes.contains(n))
+            continue;
+        FBuffer->Nodes.append(n);
+    }
+}
+
+bool TEntryEditing::CanPasteBuffer(TTreeNode* target) const {
+    return CanDropSelection(FBuffer->Nodes, target, FBuffer->Cut);
+}
+
+TTreeNode* TEntryEditing::PasteBuffer(TTreeNode* target) {
+    if (!target || !GibSchreibRecht(target, true, false) || !CanPasteBuffer(target))
+        return nullptr;
+    TTreeNode* d = target->Entry()->IsChildPosible() ? target : target->Parent();
+    if (!d)
+        return nullptr;
+    // The buffer empties itself when nodes go; the paste works on its own copy.
+    const QList<TTreeNode*> nodes = std::exchange(FBuffer->Nodes, {});
+    const bool cut = FBuffer->Cut;
+    TTreeNode* first = nullptr;
+    for (TTreeNode* b : nodes) {
+        TTreeNode* placed = nullptr;
+        if (cut)
+            placed = MoveNode(b, d) ? b : nullptr;
+        else
+            placed = CopyNode(b, d);
+        if (!first)
+            first = placed;
+    }
+    FServices.Tree.Tree().Expand(d);
+    FServices.Tree.Sort();
+    if (first)
+        FServices.Tree.Tree().SetSelected(first);
+    return first;
+}
+
+// ---- paths as text ----
+
+void TEntryEditing::CopyPathToClipboard(TTreeNode* node, bool nameOnly) {
+    if (!node || !node->Entry() || !node->Entry()->HasPath())
+        return;
+    QString text = nameOnly ? node->Entry()->Name() : node->Entry()->RealPathAndName();
+    // The folder's closing "/" goes, but the root folder stays itself.
+    if (text.size() > 1 && text.endsWith(u'/'))
+        text.chop(1);
+    if (!text.isEmpty())
+        FServices.Ui.SetClipboardText(text);
+}
+
+QString TEntryEditing::ExpandedClipboardPath(const QString& text) const {
+    if (!text.contains(u'/'))
+        return {};
+    const QString expanded =
+        ExpandPath(text, FServices.Tree.SystemPar().GetKorDrive(), TkorSystemPar::GetStrMyDrive());
+    return QFileInfo::exists(expanded) ? expanded : QString();
+}
+
+bool TEntryEditing::ClipboardHoldsPath() const {
+    return !ExpandedClipboardPath(FServices.Ui.ClipboardText()).isEmpty();
 }

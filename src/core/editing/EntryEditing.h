@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class IAssociationLookup;
 class IUiServices;
 class TDirectoryFill;
@@ -46,6 +48,9 @@ public:
     };
 
     explicit TEntryEditing(const TServices& services, IView* view = nullptr);
+    ~TEntryEditing();
+    TEntryEditing(const TEntryEditing&) = delete;
+    TEntryEditing& operator=(const TEntryEditing&) = delete;
 
     // The address a new internet link starts with.
     static QString DefaultAddress();
@@ -82,19 +87,49 @@ public:
     // number of nodes removed.
     int DeleteEntries(const QList<TTreeNode*>& nodes);
 
-    // Moves the node with its subtree below `newParent` at `index`; both lists are marked.
-    bool MoveNode(TTreeNode* node, TTreeNode* newParent, int index);
-    // Copies the node with its subtree as last child of `newParent`, with a unique label;
-    // the target's list is marked. Returns the copy.
+    // Whether `source` may be moved (`moving`) or copied onto `target`: not onto itself, into
+    // its own subtree or onto its current parent, no list root or folder content as source,
+    // no folder content as target, and the lists' write rights.
+    bool CanDropNode(TTreeNode* source, TTreeNode* target, bool moving) const;
+    bool CanDropSelection(const QList<TTreeNode*>& selection, TTreeNode* target, bool moving) const;
+    // Moves the node with its subtree to the end of `newParent`'s children, under a label
+    // unique there; both lists are marked, the tree is not sorted. False when the move would
+    // put it into its own subtree.
+    bool MoveNode(TTreeNode* node, TTreeNode* newParent);
+    // Copies the node with its subtree (a directory entry without its shown content) as first
+    // child of `newParent`, under a label unique there; only the target's list is marked, the
+    // tree is not sorted. Returns the copy.
     TTreeNode* CopyNode(TTreeNode* node, TTreeNode* newParent);
 
+    // The entry buffer: cut (1082) or copy (1084) the selection, paste (1083) onto a node.
+    // Any node deletion empties it.
+    void CutOrCopy(const QList<TTreeNode*>& selection, bool cut);
+    bool CanPasteBuffer(TTreeNode* target) const;
+    // Moves or copies the buffered nodes below the target's container, sorts, selects the
+    // first one and empties the buffer. Returns the first pasted node.
+    TTreeNode* PasteBuffer(TTreeNode* target);
+    const QList<TTreeNode*>& BufferedNodes() const;
+    bool BufferIsCut() const;
+
+    // 1400 (the path and file name) and 1403 (the file name) as text on the clipboard; an
+    // entry without a path leaves the clipboard as it was.
+    void CopyPathToClipboard(TTreeNode* node, bool nameOnly);
+    // The clipboard holds the path of an existing file or folder (1401 may add it).
+    bool ClipboardHoldsPath() const;
+
 private:
+    struct TBuffer;
     // The label rules of a typed label: one line, "|" as blank, trimmed.
     static QString CleanLabel(const QString& text);
+    // `label`, or with " (1)", " (2)", ... the first that no child of `parent` but `except` has.
+    QString UniqueLabel(const QString& label, TTreeNode* parent, TTreeNode* except) const;
+    // The existing file or folder a clipboard text names, expanded; empty when it names none.
+    QString ExpandedClipboardPath(const QString& text) const;
     TTreeNode* AddOne(int tag, TTreeNode* container, const QString& path, bool alt);
     QString Title() const;
 
     TServices FServices;
     IView* FView;
+    std::shared_ptr<TBuffer> FBuffer;
     bool FDragging = false;
 };
