@@ -156,7 +156,22 @@ bool TQtUiServices::ChooseIcon(QString& iconName) {
     return true;
 }
 
+TQtUiServices::TQtUiServices() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    FClipboard = ReadClipboard();
+    FClipboardWatch = QObject::connect(clipboard, &QClipboard::dataChanged, clipboard,
+                                       [this] { FClipboard = ReadClipboard(); });
+}
+
+TQtUiServices::~TQtUiServices() {
+    QObject::disconnect(FClipboardWatch);
+}
+
 QString TQtUiServices::ClipboardText() const {
+    return FClipboard;
+}
+
+QString TQtUiServices::ReadClipboard() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
         return {};
@@ -173,6 +188,7 @@ QString TQtUiServices::ClipboardText() const {
 
 void TQtUiServices::SetClipboardText(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
+    FClipboard = ReadClipboard();
 }
 
 void TQtUiServices::StartInplaceEdit(TTreeNode* node) {

@@ -14,6 +14,11 @@ class IAssociationLookup;
 // The UI services with modal Qt dialogs.
 class TQtUiServices final : public IUiServices {
 public:
+    TQtUiServices();
+    ~TQtUiServices() override;
+    TQtUiServices(const TQtUiServices&) = delete;
+    TQtUiServices& operator=(const TQtUiServices&) = delete;
+
     // The main window gives message boxes their panel; until it is set they follow the mouse.
     void SetMainWindow(QWidget* window) { FMainWindow = window; }
     // Nobody is there to answer (the session ends): the open dialogs and menus close, and
@@ -52,8 +57,15 @@ public:
 private:
     static QWidget* Owner();
 
+    // Reads the clipboard now; ClipboardText answers from what it read last.
+    static QString ReadClipboard();
+
     QPointer<QWidget> FMainWindow;
     const IAssociationLookup* FAssociations = nullptr;
+    // The clipboard's path, read when the clipboard changes: a context menu never waits for
+    // another program to hand its clipboard over.
+    QString FClipboard;
+    QMetaObject::Connection FClipboardWatch;
     std::function<void(TTreeNode*)> FInplaceEditor;
     QSize FOpenDialogSize{300, 200};
     bool FUnattended = false;
