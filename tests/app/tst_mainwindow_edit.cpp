@@ -8,10 +8,13 @@
 #include "editing/EntryEditing.h"
 #include "entries/StdEntry.h"
 #include "main/Tfrmkor.h"
+#include "tree/TreeDragDrop.h"
 #include "tree/TreeModel.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTreeView>
 #include <QtTest>
 
@@ -74,6 +77,23 @@ QLineEdit* Editor(Tfrmkor& window) {
     return nullptr;
 }
 
+// Drags `mime` onto the node's row and drops it there with `keys`; returns whether the drop
+// was accepted. The enter and move events come first, as during a real drag.
+bool DropOn(Tfrmkor& window, TTreeNode* node, QMimeData* mime, Qt::KeyboardModifiers keys = {}) {
+    QWidget* viewport = window.TreeView()->viewport();
+    const QPoint at = window.TreeView()->visualRect(window.Model()->IndexOf(node)).center();
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at, offered, mime, Qt::LeftButton, keys);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, offered, mime, Qt::LeftButton, keys);
+    QApplication::sendEvent(viewport, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(at, offered, mime, Qt::LeftButton, keys);
+    QApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted();
+}
+
 bool Modified(Tfrmkor& window, const QString& list) {
     return Find(window, list)->Entry()->Liste()->FModifiziert;
 }
@@ -90,6 +110,10 @@ private slots:
     void delRemovesAfterTheQuestion();
     void newEntriesThroughTheDialogs();
     void cancelledFileDialogAddsNothing();
+    void dragInsideTheTree_data();
+    void dragInsideTheTree();
+    void dragOutOffersFilesOnly();
+    void filesDroppedFromOutside();
 };
 
 void TestMainWindowEdit::f2EditsTheLabelInPlace() {
@@ -226,6 +250,102 @@ void TestMainWindowEdit::cancelledFileDialogAddsNothing() {
     QCOMPARE(window.StdTree().Tree().Count(), before);
     QVERIFY(!Modified(window, "Projekte"));
     QVERIFY(desktop.Ui.InplaceEdits.isEmpty());
+}
+
+void TestMainWindowEdit::dragInsideTheTree_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("keys");
+    QTest::addColumn<QString>("question"); // empty: refused without a question
+    QTest::addColumn<QString>("after");    // where the note is afterwards
+    QTest::addColumn<bool>("originalStays");
+    QTest::newRow("move into the list")
+        << "Projekte" << int(Qt::NoModifier) << "Möchten Sie die Einträge\r\nnach Projekte verschieben?"
+        << "Projekte|Angebot" << false;
+    QTest::newRow("copy with Ctrl") << "Projekte" << int(Qt::ControlModifier)
+                                    << "Möchten Sie die Einträge\r\nnach Projekte kopieren?"
+                                    << "Projekte|Angebot" << true;
+    QTest::newRow("onto its own parent") << "Projekte|Kunden" << int(Qt::NoModifier) << ""
+                                         << "Projekte|Kunden|Angebot" << true;
+    QTest::newRow("into a read-only list") << "Archiv|Alt" << int(Qt::NoModifier) << ""
+                                           << "Projekte|Kunden|Angebot" << true;
+}
+
+void TestMainWindowEdit::dragInsideTheTree() {
+    QFETCH(QString, target);
+    QFETCH(int, keys);
+    QFETCH(QString, question);
+    QFETCH(QString, after);
+    QFETCH(bool, originalStays);
+    TInstallation inst;
+    TFakeDesktop desktop;
+    Tfrmkor window(inst.Exe(), desktop.Services());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Select(window, "Projekte|Kunden|Angebot");
+    Select(window, target);
+    TTreeNode* note = Find(window, "Projekte|Kunden|Angebot");
+    desktop.Ui.Answer(DlgResult::Yes);
+    const bool accepted = DropOn(window, Find(window, target), window.DragDrop().CreateMimeData({note}),
+                                 Qt::KeyboardModifiers(keys));
+    QCOMPARE(accepted, !question.isEmpty());
+    if (question.isEmpty()) {
+        QCOMPARE(desktop.Ui.Count(), 0);
+        QVERIFY(!Modified(window, "Projekte"));
+    } else {
+        QCOMPARE(desktop.Ui.Last().Instruction, question);
+        QVERIFY(Modified(window, "Projekte"));
+    }
+    QVERIFY(Find(window, after));
+    QCOMPARE(Find(window, "Projekte|Kunden|Angebot") != nullptr, originalStays);
+}
+
+void TestMainWindowEdit::dragOutOffersFilesOnly() {
+    TInstallation inst;
+    TFakeDesktop desktop;
+    const QString file = inst.WriteFile("daten/plan.odt", "x");
+    Tfrmkor window(inst.Exe(), desktop.Services());
+    TTreeNode* doc = window.Editing().DropFiles({file}, Find(window, "Projekte"), false);
+    QVERIFY(doc);
+    std::unique_ptr<QMimeData> files(window.DragDrop().CreateMimeData({doc}));
+    QCOMPARE(files->urls(), QList<QUrl>{QUrl::fromLocalFile(file)});
+    QCOMPARE(files->text(), file);
+    // A group gives other programs nothing to take.
+    std::unique_ptr<QMimeData> group(window.DragDrop().CreateMimeData({Find(window, "Projekte|Kunden")}));
+    QVERIFY(!group->hasUrls());
+    QVERIFY(!group->hasText());
+    QVERIFY(group->hasFormat(TTreeDragDrop::EntriesMimeType()));
+}
+
+void TestMainWindowEdit::filesDroppedFromOutside() {
+    TInstallation inst;
+    TFakeDesktop desktop;
+    const QString file = inst.WriteFile("daten/Brief.odt", "x");
+    const QString folder = inst.MakeDir("daten/Ablage");
+    Tfrmkor window(inst.Exe(), desktop.Services());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Select(window, "Projekte|Kunden|Angebot");
+    Select(window, "Archiv|Alt");
+    TTreeNode* note = Find(window, "Projekte|Kunden|Angebot");
+
+    // Onto a note: into its group; what does not exist is skipped.
+    QMimeData files;
+    files.setUrls(
+        {QUrl::fromLocalFile(file), QUrl::fromLocalFile(folder), QUrl::fromLocalFile("/nirgends/x")});
+    QVERIFY(DropOn(window, note, &files));
+    QVERIFY(Find(window, "Projekte|Kunden|Brief"));
+    QCOMPARE(Find(window, "Projekte|Kunden|Ablage")->Entry()->Art(), int(artVerzeichnis));
+    QVERIFY(desktop.Ui.InplaceEdits.isEmpty());
+
+    // A drop of nothing adds nothing.
+    const int before = window.StdTree().Tree().Count();
+    QMimeData empty;
+    empty.setUrls({});
+    QVERIFY(!DropOn(window, note, &empty));
+    // A read-only list takes nothing.
+    QVERIFY(!DropOn(window, Find(window, "Archiv|Alt"), &files));
+    QCOMPARE(window.StdTree().Tree().Count(), before);
+    QCOMPARE(desktop.Ui.Count(), 0);
 }
 
 QTEST_MAIN(TestMainWindowEdit)

@@ -22,6 +22,7 @@
 #include "shell/TrayIcon.h"
 #include "system/NetworkMounts.h"
 #include "tree/DirectoryFill.h"
+#include "tree/TreeDragDrop.h"
 #include "tree/TreeEditing.h"
 #include "tree/TreeFilter.h"
 #include "tree/TreeModel.h"
@@ -154,6 +155,7 @@ void Tfrmkor::ConnectSettings(TSettingsHooks& settings) {
 }
 
 Tfrmkor::~Tfrmkor() {
+    FDragDrop.reset();
     FTreeEditing.reset();
     // The view must not look at nodes while they go.
     FView->setModel(nullptr);
@@ -295,6 +297,7 @@ void Tfrmkor::CreateCommands() {
                                  settingsApp.Name.isEmpty() ? QStringLiteral("Systemeinstellungen")
                                                             : settingsApp.Name},
         FView, *FModel, *FNotes, FServices.QtUi);
+    FDragDrop = std::make_unique<TTreeDragDrop>(FView, *FModel, FTreeEditing->Editing());
     FCommands = std::make_unique<TCommandController>(
         TCommandController::TServices{FSession->Tree, *FDirFill, FServices.Ui, FServices.Starter,
                                       FServices.Associations, FTreeEditing->Editing(), *FTreeFilter},

@@ -26,6 +26,7 @@ class TSearchToolbar;
 class TTreeFilter;
 class TTreeGestures;
 class TTreeIcons;
+class TTreeDragDrop;
 class TTreeEditing;
 class TTreeModel;
 class TTreeVisibility;
@@ -58,6 +59,7 @@ public:
     TTreeFilter& TreeFilter() const { return *FTreeFilter; }
     TCommandController& Commands() const { return *FCommands; }
     TEntryEditing& Editing() const;
+    TTreeDragDrop& DragDrop() const { return *FDragDrop; }
     TContextMenu* ContextMenu() const { return FContextMenu.get(); }
     TTreeIcons& TreeIcons() const { return *FTreeIcons; }
     const TQtIconProvider& Images() const { return FImages; }
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<TNotesPane> FNotes;
     std::unique_ptr<TTreeVisibility> FTreeVisibility;
     std::unique_ptr<TTreeEditing> FTreeEditing;
+    std::unique_ptr<TTreeDragDrop> FDragDrop;
     std::unique_ptr<TCommandController> FCommands;
     std::unique_ptr<TContextMenu> FContextMenu;
     std::unique_ptr<TTreeGestures> FGestures;

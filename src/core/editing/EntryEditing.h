@@ -111,6 +111,18 @@ public:
     const QList<TTreeNode*>& BufferedNodes() const;
     bool BufferIsCut() const;
 
+    // Where entries dropped on `nodeAt` go: a node that holds entries, else (unless `exact`)
+    // its parent, when the list may take entries there. None for folder contents.
+    TTreeNode* DropNodeAt(TTreeNode* nodeAt, bool exact) const;
+    // Entries of the tree dropped on `target`: after the question (when the user wants it
+    // asked) they are copied or moved below it, the target opens and the tree is sorted.
+    // False when nothing was done.
+    bool DropSelection(const QList<TTreeNode*>& selection, TTreeNode* target, bool copy);
+    // Files and folders dropped from outside on `nodeAt`: each existing one becomes an entry
+    // as the new-entry command 1009 adds it (`alt`: a shortcut itself, not its target).
+    // Returns the last node added.
+    TTreeNode* DropFiles(const QStringList& names, TTreeNode* nodeAt, bool alt);
+
     // 1400 (the path and file name) and 1403 (the file name) as text on the clipboard; an
     // entry without a path leaves the clipboard as it was.
     void CopyPathToClipboard(TTreeNode* node, bool nameOnly);
@@ -118,7 +130,10 @@ public:
     bool ClipboardHoldsPath() const;
 
 private:
-    struct TBuffer;
+    struct TBuffer {
+        QList<TTreeNode*> Nodes;
+        bool Cut = false;
+    };
     // The label rules of a typed label: one line, "|" as blank, trimmed.
     static QString CleanLabel(const QString& text);
     // `label`, or with " (1)", " (2)", ... the first that no child of `parent` but `except` has.
