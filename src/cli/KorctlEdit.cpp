@@ -12,8 +12,10 @@
 #include "settings/UserPar.h"
 #include "system/LinuxPlatform.h"
 #include "tree/StdTree.h"
+#include "util/TextFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -27,7 +29,9 @@ constexpr int ExitUsage = 2;
 const char* const Usage = "Aufruf:\n"
                           "  korctl edit DATEI add ELTERN ART [QUELLE]\n"
                           "  korctl edit DATEI rename KORPFAD BEZEICHNUNG\n"
-                          "  korctl edit DATEI delete KORPFAD\n";
+                          "  korctl edit DATEI delete KORPFAD\n"
+                          "  korctl edit DATEI move KORPFAD ZIELDATEI ZIELKORPFAD\n"
+                          "  korctl edit DATEI copy KORPFAD ZIELDATEI ZIELKORPFAD\n";
 
 // The command of the context menu that adds an entry of the kind, and whether it takes a
 // source: a file, a folder, an extension, an address (optional) or nothing.
@@ -87,22 +91,34 @@ public:
     }
 
     const TListReadResult& Read() const { return FRead; }
+    // A second list file in the same tree, as the program shows several lists side by side.
+    TListReadResult ReadAlso(const QString& file) {
+        const QFileInfo fi(file);
+        const QString dir = fi.absolutePath();
+        TListReadResult r = FLists.ReadListFile(dir.endsWith(u'/') ? dir : dir + u'/', fi.fileName(),
+                                                TListFile::DisplayNameOf(fi.fileName()), true);
+        FTree.Sort();
+        return r;
+    }
     TEntryEditing& Editing() { return FEditing; }
     const QStringList& Messages() const { return FUi.Messages(); }
 
-    TTreeNode* Find(const QString& korPath) const {
+    TTreeNode* Find(const QString& korPath) const { return Find(FRead.Root, korPath); }
+    // The node with the korPath inside the list of `root`.
+    static TTreeNode* Find(TTreeNode* root, const QString& korPath) {
         TTreeNode* found = nullptr;
-        if (FRead.Root)
-            TNodeTree::ForEachIn(*FRead.Root, [&](TTreeNode& n) {
+        if (root)
+            TNodeTree::ForEachIn(*root, [&](TTreeNode& n) {
                 if (!found && n.Entry() && n.Entry()->korPath() == korPath)
                     found = &n;
             });
         return found;
     }
 
-    bool Save(QTextStream& err) {
+    bool Save(QTextStream& err) { return Save(FRead.Root, FFile, err); }
+    static bool Save(const TTreeNode* root, const QString& file, QTextStream& err) {
         QString error;
-        if (TListFile::SaveListFile(FRead.Root, FFile, &error))
+        if (TListFile::SaveListFile(root, file, &error))
             return true;
         err << error << "\n";
         return false;
@@ -205,6 +221,81 @@ int Delete(TEditSession& s, const QString& korPath, QTextStream& err) {
     return s.Save(err) ? ExitOk : ExitRefused;
 }
 
+QByteArray ReadBytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Paste after cut (`move`) or copy of KORPATH onto TARGETKORPATH in TARGETFILE.
+int MoveOrCopy(TEditSession& s, const QString& file, const QStringList& args, bool move, QTextStream& out,
+               QTextStream& err) {
+    const QString& korPath = args.at(0);
+    const QString& targetFile = args.at(1);
+    const QString& targetPath = args.at(2);
+    const bool sameFile = QFileInfo(file).canonicalFilePath() == QFileInfo(targetFile).canonicalFilePath();
+    TTreeNode* targetRoot = s.Read().Root;
+    if (!sameFile) {
+        const QFileInfo fi(targetFile);
+        if (!fi.isFile() || !fi.isReadable()) {
+            err << "Die Datei \"" << targetFile << "\" kann nicht gelesen werden.\n";
+            return ExitUsage;
+        }
+        const TListReadResult r = s.ReadAlso(targetFile);
+        if (!r.Root) {
+            err << r.Error << "\n";
+            return ExitUsage;
+        }
+        if (!r.Complete)
+            return Refuse(err, r.Error);
+        targetRoot = r.Root;
+    }
+    TTreeNode* node = s.Find(korPath);
+    if (!node)
+        return Refuse(err, QStringLiteral("Den Eintrag \"%1\" gibt es in der Liste nicht.").arg(korPath));
+    TTreeNode* target = TEditSession::Find(targetRoot, targetPath);
+    if (!target)
+        return Refuse(err,
+                      QStringLiteral("Den Eintrag \"%1\" gibt es in der Zielliste nicht.").arg(targetPath));
+    const QString what = move ? QStringLiteral("verschoben") : QStringLiteral("kopiert");
+    const auto refuse = [&](const QString& why) {
+        return Refuse(err, QStringLiteral("\"%1\" kann nicht nach \"%2\" %3 werden: %4")
+                               .arg(korPath, targetPath, what, why));
+    };
+    if (!node->Parent())
+        return refuse(QStringLiteral("eine Liste selbst wird nicht verschoben oder kopiert."));
+    if (target == node)
+        return refuse(QStringLiteral("das ist der Eintrag selbst."));
+    if (target->IsDescendantOf(node))
+        return refuse(QStringLiteral("das Ziel liegt in ihm selbst."));
+    if (target == node->Parent())
+        return refuse(QStringLiteral("er liegt schon dort."));
+    TEntryEditing& editing = s.Editing();
+    editing.CutOrCopy({node}, move);
+    if (!editing.CanPasteBuffer(target))
+        return RefuseWith(
+            s, err,
+            QStringLiteral("\"%1\" kann nicht nach \"%2\" %3 werden.").arg(korPath, targetPath, what));
+    TTreeNode* placed = editing.PasteBuffer(target);
+    if (!placed)
+        return RefuseWith(
+            s, err,
+            QStringLiteral("\"%1\" kann nicht nach \"%2\" %3 werden.").arg(korPath, targetPath, what));
+    const QString newPath = placed->Entry()->korPath();
+    // The list that receives the node first: should the second write fail, the node is in both
+    // files rather than in none, and the first is put back.
+    const QByteArray targetBefore = ReadBytes(targetFile);
+    if (!TEditSession::Save(targetRoot, targetFile, err))
+        return ExitRefused;
+    if (move && !sameFile && !TEditSession::Save(s.Read().Root, file, err)) {
+        QString error;
+        if (!TextFile::WriteBytes(targetFile, targetBefore, &error))
+            err << error << "\n";
+        return ExitRefused;
+    }
+    out << newPath << "\n";
+    return ExitOk;
+}
+
 } // namespace
 
 int RunKorctlEdit(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -220,7 +311,9 @@ int RunKorctlEdit(const QStringList& args, QTextStream& out, QTextStream& err) {
     const bool add = command == QLatin1String("add") && (rest.size() == 2 || rest.size() == 3);
     const bool rename = command == QLatin1String("rename") && rest.size() == 2;
     const bool remove = command == QLatin1String("delete") && rest.size() == 1;
-    if (!add && !rename && !remove)
+    const bool move = command == QLatin1String("move") && rest.size() == 3;
+    const bool copy = command == QLatin1String("copy") && rest.size() == 3;
+    if (!add && !rename && !remove && !move && !copy)
         return usage();
     if (add && !KindOf(rest.at(1)))
         return usage();
@@ -241,6 +334,10 @@ int RunKorctlEdit(const QStringList& args, QTextStream& out, QTextStream& err) {
     int code = ExitOk;
     if (add) {
         code = Add(session, rest, out, err);
+        if (code == ExitUsage)
+            return usage();
+    } else if (move || copy) {
+        code = MoveOrCopy(session, file, rest, move, out, err);
         if (code == ExitUsage)
             return usage();
     } else if (rename) {

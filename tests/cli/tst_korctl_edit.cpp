@@ -58,6 +58,10 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void unwritableFileIsRefused();
+    void moveAndCopy_data();
+    void moveAndCopy();
+    void moveAndCopyRefusals_data();
+    void moveAndCopyRefusals();
 };
 
 void TestKorctlEdit::addEachKind_data() {
@@ -202,6 +206,7 @@ void TestKorctlEdit::usageErrors_data() {
     QTest::newRow("group with source") << QStringList{"add", "Test", "200", "x"};
     QTest::newRow("rename without label") << QStringList{"rename", "Test|Kunden"};
     QTest::newRow("delete with extra") << QStringList{"delete", "Test|Kunden", "x"};
+    QTest::newRow("move without target") << QStringList{"move", "Test|Kunden", "Std-Test.Liste"};
 }
 
 void TestKorctlEdit::usageErrors() {
@@ -227,6 +232,119 @@ void TestKorctlEdit::unwritableFileIsRefused() {
     std::signal(SIGXFSZ, previous);
     QCOMPARE(r.Code, 1);
     QVERIFY2(r.Err.contains(list.File), qPrintable(r.Err));
+    QVERIFY(r.Out.isEmpty());
+    QCOMPARE(Read(list.File), Sample);
+}
+
+const QByteArray Target = "*EndEntry-----------------------\r\n"
+                          "KurzInfo=Ablage\r\n"
+                          "Art     =200\r\n"
+                          "*EndEntry-----------------------\r\n";
+
+void TestKorctlEdit::moveAndCopy_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target"); // "same", "same, other spelling" or "other"
+    QTest::addColumn<QString>("targetPath");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("source"); // the source list afterwards as "show" prints it
+    QTest::newRow("move inside the list")
+        << "move"
+        << "same"
+        << "Test|Archiv"
+        << "Test|Archiv|Angebot"
+        << "Test (255)\n  Archiv (200)\n    Angebot (240)\n  Kunden (200)\n";
+    QTest::newRow("move, the list spelt otherwise")
+        << "move"
+        << "same, other spelling"
+        << "Test"
+        << "Test|Angebot"
+        << "Test (255)\n  Archiv (200)\n  Kunden (200)\n  Angebot (240)\n";
+    QTest::newRow("copy inside the list") << "copy"
+                                          << "same"
+                                          << "Test|Archiv"
+                                          << "Test|Archiv|Angebot"
+                                          << "Test (255)\n  Archiv (200)\n    Angebot (240)\n"
+                                             "  Kunden (200)\n    Angebot (240)\n";
+    QTest::newRow("move to another list") << "move"
+                                          << "other"
+                                          << "Ziel|Ablage"
+                                          << "Ziel|Ablage|Angebot"
+                                          << "Test (255)\n  Archiv (200)\n  Kunden (200)\n";
+    QTest::newRow("copy to another list") << "copy"
+                                          << "other"
+                                          << "Ziel"
+                                          << "Ziel|Angebot"
+                                          << "";
+}
+
+void TestKorctlEdit::moveAndCopy() {
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    QFETCH(QString, targetPath);
+    QFETCH(QString, printed);
+    QFETCH(QString, source);
+    TList list;
+    const QString other = list.Env.WriteFile("Std-Ziel.Liste", Target);
+    const QString targetFile = target == "other"                  ? other
+                               : target == "same, other spelling" ? list.Env.Path() + "/./Std-Test.Liste"
+                                                                  : list.File;
+    const TKorctlRun r = list.Edit({command, "Test|Kunden|Angebot", targetFile, targetPath});
+    QCOMPARE(r.Err, QString());
+    QCOMPARE(r.Code, 0);
+    QCOMPARE(r.Out, printed + "\n");
+    if (source.isEmpty())
+        QCOMPARE(Read(list.File), Sample); // a copy leaves its source as it was
+    else
+        QCOMPARE(Show(list.File), source);
+    if (target == "other") {
+        QVERIFY(Show(other).contains("Angebot (240)"));
+        // The note went with it.
+        QVERIFY(Read(other).contains("Memo    ={\\rtf1 Notiz}"));
+    } else {
+        QCOMPARE(Read(other), Target);
+    }
+}
+
+void TestKorctlEdit::moveAndCopyRefusals_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("targetPath");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("into its own subtree") << "move"
+                                          << "Test|Kunden"
+                                          << "Test|Kunden|Angebot"
+                                          << "in ihm selbst";
+    QTest::newRow("onto itself") << "copy"
+                                 << "Test|Kunden"
+                                 << "Test|Kunden"
+                                 << "der Eintrag selbst";
+    QTest::newRow("onto its parent") << "move"
+                                     << "Test|Kunden|Angebot"
+                                     << "Test|Kunden"
+                                     << "schon dort";
+    QTest::newRow("the list root") << "move"
+                                   << "Test"
+                                   << "Test|Archiv"
+                                   << "eine Liste selbst";
+    QTest::newRow("unknown entry") << "copy"
+                                   << "Test|Weg"
+                                   << "Test|Archiv"
+                                   << "Test|Weg";
+    QTest::newRow("unknown target") << "copy"
+                                    << "Test|Kunden"
+                                    << "Test|Weg"
+                                    << "Test|Weg";
+}
+
+void TestKorctlEdit::moveAndCopyRefusals() {
+    QFETCH(QString, command);
+    QFETCH(QString, node);
+    QFETCH(QString, targetPath);
+    QFETCH(QString, message);
+    TList list;
+    const TKorctlRun r = list.Edit({command, node, list.File, targetPath});
+    QCOMPARE(r.Code, 1);
+    QVERIFY2(r.Err.contains(message), qPrintable(r.Err));
     QVERIFY(r.Out.isEmpty());
     QCOMPARE(Read(list.File), Sample);
 }
