@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include "dialogs/DlgMeldungen.h"
+#include "editing/EntryEditing.h"
 #include "entries/ListFile.h"
 #include "entries/StdEntry.h"
 #include "entries/StdListen.h"
@@ -86,6 +87,8 @@ private slots:
     void ownListBeforeItsFileExists();
     void saving_data();
     void saving();
+    void movedEntrySavesBothListsOrNeither_data();
+    void movedEntrySavesBothListsOrNeither();
     void cancelStopsTheRemainingLists();
     void secondSaveFindsNothing();
     void neverSavedWithoutRightOrOutsideTheListFolders();
@@ -251,6 +254,39 @@ void TestStdListen::saving() {
     QCOMPARE(f.Modified("Projekte"), !written);
     if (written)
         QVERIFY(ReadAll(f.Shared("Projekte")).contains("KurzInfo=Neu\r\n"));
+}
+
+void TestStdListen::movedEntrySavesBothListsOrNeither_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Ja") << int(DlgResult::Yes);
+    QTest::newRow("Nein") << int(DlgResult::No);
+}
+
+// An entry moved from one list to another: one question for both, and both files or neither
+// are written, so no answer loses the entry.
+void TestStdListen::movedEntrySavesBothListsOrNeither() {
+    QFETCH(int, answer);
+    TListenFixture f;
+    f.Offer("A", true);
+    f.Offer("B", true);
+    f.Offer("C", true);
+    f.Change("C");
+    const QByteArray a = ReadAll(f.Shared("A")), b = ReadAll(f.Shared("B"));
+    TEntryEditing editing({f.Tree, f.Ui, f.Associations, nullptr, {}});
+    TTreeNode* moved = f.Root("A")->Child(0);
+    QVERIFY(editing.MoveNode(moved, f.Root("B")));
+    f.Ui.Answer(answer);
+    f.Ui.Answer(DlgResult::No);
+    QVERIFY(f.Listen.SaveModifiedLists());
+    QCOMPARE(f.Ui.Count(), 2); // "A, B" together, then "C"
+    QCOMPARE(
+        f.Ui.Shown().first().Instruction,
+        QString("Die Dokumentliste\r\nA, B\r\nwurde modifiziert.\r\n\r\nSoll diese gespeichert werden?"));
+    const bool written = answer == DlgResult::Yes;
+    QCOMPARE(ReadAll(f.Shared("A")) != a, written);
+    QCOMPARE(ReadAll(f.Shared("B")) != b, written);
+    QCOMPARE(f.Modified("A"), !written);
+    QCOMPARE(f.Modified("B"), !written);
 }
 
 void TestStdListen::cancelStopsTheRemainingLists() {

@@ -9,6 +9,7 @@
 class IAssociationLookup;
 class IUiServices;
 class TDirectoryFill;
+class TStdEntry;
 class TStdTree;
 class TTreeNode;
 
@@ -138,6 +139,8 @@ private:
     static QString CleanLabel(const QString& text);
     // `label`, or with " (1)", " (2)", ... the first that no child of `parent` but `except` has.
     QString UniqueLabel(const QString& label, TTreeNode* parent, TTreeNode* except) const;
+    // Two lists an entry moved between are saved together from now on.
+    static void LinkLists(TStdEntry& a, TStdEntry& b);
     // The existing file or folder a clipboard text names, expanded; empty when it names none.
     QString ExpandedClipboardPath(const QString& text) const;
     TTreeNode* AddOne(int tag, TTreeNode* container, const QString& path, bool alt);

@@ -46,11 +46,24 @@ bool TEntryEditing::CanDropNode(TTreeNode* source, TTreeNode* target, bool movin
     return GibSchreibRecht(target, false, false);
 }
 
-bool TEntryEditing::CanDropSelection(const QList<TTreeNode*>& selection, TTreeNode* target, bool moving) const {
+bool TEntryEditing::CanDropSelection(const QList<TTreeNode*>& selection, TTreeNode* target,
+                                     bool moving) const {
     if (selection.isEmpty())
         return false;
     return std::all_of(selection.begin(), selection.end(),
                        [&](TTreeNode* s) { return CanDropNode(s, target, moving); });
+}
+
+void TEntryEditing::LinkLists(TStdEntry& a, TStdEntry& b) {
+    TDataSpezListe* la = a.Liste();
+    TDataSpezListe* lb = b.Liste();
+    if (!la || !lb)
+        return;
+    const QString fa = a.RealPathAndName(), fb = b.RealPathAndName();
+    if (!la->FSaveWith.contains(fb))
+        la->FSaveWith.append(fb);
+    if (!lb->FSaveWith.contains(fa))
+        lb->FSaveWith.append(fa);
 }
 
 bool TEntryEditing::MoveNode(TTreeNode* node, TTreeNode* newParent) {
@@ -61,6 +74,8 @@ bool TEntryEditing::MoveNode(TTreeNode* node, TTreeNode* newParent) {
     if (!tree.Move(node, newParent, newParent->ChildCount()))
         return false;
     oldList->SetModification(true);
+    if (TStdEntry* newList = node->TopLevelAncestor()->Entry(); newList != oldList && newList->Liste())
+        LinkLists(*oldList, *newList);
     // No twins among the new siblings: favourites and the last selection find nodes by label.
     node->Entry()->SetKurzInfo(UniqueLabel(node->Entry()->KurzInfo(), newParent, node));
     node->Entry()->SetModification(true);

@@ -3,6 +3,7 @@
 #include "util/FileStamp.h"
 
 #include <QString>
+#include <QStringList>
 
 // Kind-specific data of an entry. Owned by the entry; which class depends on the kind.
 struct TDataSpez {
@@ -31,4 +32,7 @@ struct TDataSpezListe final : TDataSpez {
     bool FLeseFehler = false;
     // The file the list was read from or last saved to; a save into another one is refused.
     TFileStamp FDatei;
+    // The files of lists that entries moved between since this one was saved: they are saved
+    // together or not at all, so no answer can leave an entry in neither file.
+    QStringList FSaveWith;
 };

@@ -204,6 +204,22 @@ bool TStdListen::SaveList(const TTreeNode* root, QString* error) const {
     return TListFile::SaveListFile(root, e->RealPathAndName(), error, options);
 }
 
+QList<TTreeNode*> TStdListen::SaveGroup(TTreeNode* root) const {
+    QList<TTreeNode*> group{root};
+    const TNodeTree& tree = FTree.Tree();
+    // Lists that entries moved between, and the lists linked to those.
+    for (qsizetype i = 0; i < group.size(); ++i) {
+        const QStringList& with = group[i]->Entry()->Liste()->FSaveWith;
+        for (int k = 0; k < tree.TopLevelCount(); ++k) {
+            TTreeNode* other = tree.TopLevel(k);
+            if (!group.contains(other) && NeedsSaving(other) &&
+                with.contains(other->Entry()->RealPathAndName()))
+                group.append(other);
+        }
+    }
+    return group;
+}
+
 bool TStdListen::SaveModifiedLists(const QString& ListName) {
     if (OnStoreNote && FTree.Tree().Selected())
         OnStoreNote();
@@ -212,27 +228,36 @@ bool TStdListen::SaveModifiedLists(const QString& ListName) {
     dlg.SetTitle(sp.FPgmExternalName);
     int answer = DlgResult::No;
     const TNodeTree& tree = FTree.Tree();
+    QList<TTreeNode*> done;
     for (int k = 0; k < tree.TopLevelCount(); ++k) {
         TTreeNode* root = tree.TopLevel(k);
         if (!ListName.isEmpty() && root->Text() != ListName)
             continue;
-        if (!NeedsSaving(root))
+        if (done.contains(root) || !NeedsSaving(root))
             continue;
-        const TStdEntry* e = root->Entry();
-        TDataSpezListe* l = e->Liste();
+        // Lists that entries moved between are asked for and saved as one.
+        const QList<TTreeNode*> group = SaveGroup(root);
+        done.append(group);
+        QStringList names;
+        for (const TTreeNode* r : group)
+            names.append(r->Text());
         answer = FTree.UserPar().FAutoSaveList
                      ? int(DlgResult::Yes)
-                     : dlg.JSDialogConfirm(TDlgMeldungen::SaveListQuestion(root->Text()));
+                     : dlg.JSDialogConfirm(TDlgMeldungen::SaveListQuestion(names.join(QStringLiteral(", "))));
         if (answer == DlgResult::Yes) {
-            QString error;
-            if (!SaveList(root, &error)) {
-                // The list stays modified, and whoever asked must not close or hide over it.
-                FUi.ShowMessageDialog(sp.FPgmExternalName,
-                                      TDlgMeldungen::SaveListFailedText(root->Text()) + error,
-                                      TMsgDlgType::Error, FUi.MainWindowLeft(), TMsgDlgBtn::Cancel);
-                return false;
+            for (TTreeNode* r : group) {
+                QString error;
+                if (!SaveList(r, &error)) {
+                    // The list stays modified, and whoever asked must not close or hide over it.
+                    FUi.ShowMessageDialog(sp.FPgmExternalName,
+                                          TDlgMeldungen::SaveListFailedText(r->Text()) + error,
+                                          TMsgDlgType::Error, FUi.MainWindowLeft(), TMsgDlgBtn::Cancel);
+                    return false;
+                }
+                r->Entry()->Liste()->FModifiziert = false;
             }
-            l->FModifiziert = false;
+            for (TTreeNode* r : group)
+                r->Entry()->Liste()->FSaveWith.clear();
         }
         if (answer == DlgResult::Cancel)
             break;
@@ -251,6 +276,7 @@ QStringList TStdListen::SaveModifiedListsUnattended() {
             continue;
         if (SaveList(root, nullptr)) {
             root->Entry()->Liste()->FModifiziert = false;
+            root->Entry()->Liste()->FSaveWith.clear();
             continue;
         }
         if (const QString copy = WriteRescueCopy(root); !copy.isEmpty())

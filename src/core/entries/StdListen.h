@@ -110,6 +110,8 @@ public:
 private:
     // The root of a modified list this user may save to its own place.
     bool NeedsSaving(const TTreeNode* root) const;
+    // The list with the modified lists it must be saved together with.
+    QList<TTreeNode*> SaveGroup(TTreeNode* root) const;
     // Writes the list below `root` into the file it was loaded from.
     bool SaveList(const TTreeNode* root, QString* error) const;
     QString WriteRescueCopy(const TTreeNode* root) const;
