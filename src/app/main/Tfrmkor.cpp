@@ -22,8 +22,10 @@
 #include "shell/TrayIcon.h"
 #include "system/NetworkMounts.h"
 #include "tree/DirectoryFill.h"
+#include "tree/NoteTextReader.h"
 #include "tree/TreeFilter.h"
 #include "tree/TreeModel.h"
+#include "tree/TreeView.h"
 #include "tree/TreeVisibility.h"
 
 #include <QApplication>
@@ -94,6 +96,7 @@ Tfrmkor::Tfrmkor(const QString& exeName, TTerminationSignals* termination, QWidg
     ApplyImages();
     FTreeFilter->SetFilterActiv(false);
     ApplyExpansion();
+    FNoteTexts->Start();
     FTray->Activate();
     FStarted = true;
     if (FTerminating)
@@ -192,8 +195,10 @@ void Tfrmkor::CreateTree() {
     TNodeTree& tree = FSession->Tree.Tree();
     FDirFill = std::make_unique<TDirectoryFill>(FSession->Tree, FUi);
     FTreeFilter = std::make_unique<TTreeFilter>(FSession->Tree);
+    // The notes' text for the search is read in the background once the lists are loaded.
+    FNoteTexts = std::make_unique<TNoteTextReader>(tree);
     FModel = std::make_unique<TTreeModel>(tree);
-    FView = new QTreeView;
+    FView = new TTreeView;
     FView->setObjectName(QStringLiteral("StdElTree"));
     FView->setModel(FModel.get());
     FView->setHeaderHidden(true);
@@ -220,10 +225,12 @@ void Tfrmkor::CreateTree() {
                 if (FView->isExpanded(i) != expanded)
                     FView->setExpanded(i, expanded);
             });
+    connect(FModel.get(), &TTreeModel::NodesExpandedChanged, this, &Tfrmkor::MirrorExpansion);
     connect(FModel.get(), &TTreeModel::TreeWasReset, this, &Tfrmkor::ApplyExpansion);
     connect(FModel.get(), &TTreeModel::NodeSelected, this, [this](const QModelIndex& i) {
         FView->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
         FView->scrollTo(i);
+        FScrollPending = FSession->Tree.Tree().IsUpdating();
     });
     connect(FView, &QTreeView::expanded, this, [this](const QModelIndex& i) {
         TTreeNode* node = TTreeModel::NodeOf(i);
@@ -488,10 +495,21 @@ void Tfrmkor::closeEvent(QCloseEvent* event) {
 
 void Tfrmkor::ApplyExpansion() {
     const QScopedValueRollback applying(FApplyingExpansion, true);
-    FSession->Tree.Tree().ForEach([this](TTreeNode& n) {
-        if (n.Expanded())
-            FView->setExpanded(FModel->IndexOf(&n), true);
-    });
+    FView->MirrorExpansion(FSession->Tree.Tree(), *FModel);
+}
+
+void Tfrmkor::MirrorExpansion() {
+    std::vector<TTreeNode*> opened;
+    {
+        const QScopedValueRollback applying(FApplyingExpansion, true);
+        opened = FView->MirrorExpansion(FSession->Tree.Tree(), *FModel);
+    }
+    // As when each node opens on its own: a directory entry fills, hidden children below a
+    // filter show.
+    for (TTreeNode* n : opened)
+        FDirFill->StdElTreeItemExpanding(n);
+    if (std::exchange(FScrollPending, false) && FView->currentIndex().isValid())
+        FView->scrollTo(FView->currentIndex());
 }
 
 void Tfrmkor::ShowHelp(int context) {

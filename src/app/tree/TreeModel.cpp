@@ -86,7 +86,16 @@ void TTreeModel::RunPreDraw() {
 }
 
 Qt::ItemFlags TTreeModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    const TTreeNode* n = NodeOf(index);
+    if (!n)
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // An entry that can hold no children (a folder entry shows its content below it) is never
+    // expanded: "*" and the view's bookkeeping skip it.
+    const TStdEntry* e = n->Entry();
+    if (e && !n->HasChildren() && !n->ForceButtons() && !e->IsChildPosible() && !e->IsDir())
+        f |= Qt::ItemNeverHasChildren;
+    return f;
 }
 
 void TTreeModel::NodesAboutToBeInserted(TTreeNode* parent, int first, int last) {

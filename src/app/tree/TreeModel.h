@@ -38,6 +38,9 @@ public:
 signals:
     // The core changed a node's expanded state or the selection; the view follows.
     void NodeExpandedChanged(const QModelIndex& index, bool expanded);
+    // Many nodes changed their expanded state at once (the end of an update bracket): the view
+    // takes over every node's state in one go.
+    void NodesExpandedChanged();
     void NodeSelected(const QModelIndex& index);
     void TreeWasReset();
 
@@ -52,6 +55,7 @@ private:
     void TreeAboutToReset() override;
     void TreeReset() override;
     void SelectionChanged(TTreeNode* node) override;
+    void ExpansionChanged() override { emit NodesExpandedChanged(); }
 
     void RunPreDraw();
 

@@ -192,7 +192,11 @@ void TNodeTree::SetExpanded(TTreeNode* node, bool expanded) {
     node->FExpanded = expanded;
     if (!expanded && FSelected && FSelected->IsDescendantOf(node))
         SetSelected(nullptr);
-    NotifyChanged(node);
+    // Inside a bracket one report at its end; a pending reset shows the state anyway.
+    if (FUpdateCount > 0)
+        FExpansionPending = !FResetPending;
+    else
+        NotifyChanged(node);
 }
 
 void TNodeTree::Collapse(TTreeNode* node, bool recursive) {
@@ -241,6 +245,10 @@ void TNodeTree::EndUpdate() {
         FVisibilityPending = false;
         Notify([](ITreeObserver* o) { o->VisibilityChanged(); });
     }
+    if (FExpansionPending) {
+        FExpansionPending = false;
+        Notify([](ITreeObserver* o) { o->ExpansionChanged(); });
+    }
 }
 
 bool TNodeTree::StructureChanging() {
@@ -249,6 +257,7 @@ bool TNodeTree::StructureChanging() {
     if (!FResetPending) {
         Notify([](ITreeObserver* o) { o->TreeAboutToReset(); });
         FResetPending = true;
+        FExpansionPending = false; // the reset shows every node's state
     }
     return false;
 }
