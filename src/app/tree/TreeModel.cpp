@@ -89,13 +89,14 @@ Qt::ItemFlags TTreeModel::flags(const QModelIndex& index) const {
     const TTreeNode* n = NodeOf(index);
     if (!n)
         return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    // An entry that can hold no children (a folder entry shows its content below it) is never
-    // expanded: "*" and the view's bookkeeping skip it.
-    const TStdEntry* e = n->Entry();
-    if (e && !n->HasChildren() && !n->ForceButtons() && !e->IsChildPosible() && !e->IsDir())
-        f |= Qt::ItemNeverHasChildren;
-    return f;
+    // "*" and the view's bookkeeping skip the rows that are never expanded.
+    const Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return NeverHasChildren(*n) ? f | Qt::ItemNeverHasChildren : f;
+}
+
+bool TTreeModel::NeverHasChildren(const TTreeNode& node) {
+    const TStdEntry* e = node.Entry();
+    return e && !node.HasChildren() && !node.ForceButtons() && !e->IsChildPosible() && !e->IsDir();
 }
 
 void TTreeModel::NodesAboutToBeInserted(TTreeNode* parent, int first, int last) {

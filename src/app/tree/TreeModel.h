@@ -28,6 +28,9 @@ public:
 
     QModelIndex IndexOf(const TTreeNode* node) const;
     static TTreeNode* NodeOf(const QModelIndex& index);
+    // An entry that can hold no children (a folder entry shows its content below it): its row
+    // is flagged Qt::ItemNeverHasChildren and is never expanded.
+    static bool NeverHasChildren(const TTreeNode& node);
 
     // The image list the node images and overlays come from; without one nodes show none.
     void SetImages(const TQtIconProvider* images) { FImages = images; }

@@ -20,4 +20,12 @@ public:
     // Expands and collapses the rows of `model` as the nodes of `tree` are; returns the nodes
     // whose rows it expanded, in pre-order.
     std::vector<TTreeNode*> MirrorExpansion(const TNodeTree& tree, const TTreeModel& model);
+
+protected:
+    // "*" expands the current row and every row below it that can hold children; QTreeView
+    // would mark every entry below as expanded too.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ExpandBelow(const QModelIndex& top);
 };
