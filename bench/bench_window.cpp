@@ -235,11 +235,17 @@ void BM_FilterTypingStall(benchmark::State& state) {
         state.ResumeTiming();
         QEventLoop loop;
         TStallProbe probe;
+        int typed = 0;
         for (int i = 0; i < SearchText.size(); ++i)
-            QTimer::singleShot(80 * i, edit,
-                               [edit, i] { QTest::keyClick(edit, SearchText.at(i).toLatin1()); });
-        // After the filter's own handler: let the view lay out and paint, then stop.
+            QTimer::singleShot(80 * i, edit, [edit, i, &typed] {
+                QTest::keyClick(edit, SearchText.at(i).toLatin1());
+                ++typed;
+            });
+        // The filter may run in between (500 ms after the first key of a burst); after its run
+        // with the whole text and its own handler, let the view lay out and paint, then stop.
         QObject::connect(bar->FilterTimer, &QTimer::timeout, &loop, [&] {
+            if (typed < SearchText.size())
+                return;
             QTimer::singleShot(50, &loop, [&] {
                 window->TreeView()->viewport()->repaint();
                 loop.quit();
@@ -294,6 +300,22 @@ void BM_FilterCore(benchmark::State& state) {
     }
 }
 
+// Reading the same list in the core, without a window: the part of the start that is not the
+// window's.
+void BM_LoadCore(benchmark::State& state) {
+    const TInstallation inst(int(state.range(0)));
+    TNoAssociations associations;
+    for (auto _ : state) {
+        TBenchTree ctx;
+        TListFile lists(ctx.Tree, associations);
+        lists.ReadListFile(inst.Dir() + QStringLiteral("User/Listen/"), QStringLiteral("Std-Gross.Liste"),
+                           QStringLiteral("Gross"), true);
+        state.PauseTiming();
+        ctx.Tree.Tree().Clear();
+        state.ResumeTiming();
+    }
+}
+
 // ---- opening a folder of 10 000 files ----
 
 void OpenDirectory(benchmark::State& state, int perGroup) {
@@ -343,6 +365,7 @@ BENCHMARK(BM_FilterTypingStall)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowFilter)->Arg(9)->Arg(99)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterCore)->Arg(9)->Arg(99)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCore)->Arg(9)->Arg(99)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDirectory)->Arg(99)->Iterations(DirectoryEntries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDirectoryBaseline)->Iterations(DirectoryEntries)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,8 @@ PAIRS = {
     "Filter über 100 000 Einträge": ("BM_FilterTree", "BM_FilterBaseline", 3.0),
     "Fenster zeigen (10 000 Einträge)": ("BM_WindowStart/9/iterations:3", "BM_WindowStartBaseline/iterations:5", 3.0),
     "Fenster zeigen (100 000 Einträge)": ("BM_WindowStart/99/iterations:3", "BM_WindowStartBaseline/iterations:5", 3.0),
+    "Fenster zeigen (100 000 Einträge) gegen Laden im Kern": ("BM_WindowStart/99/iterations:3",
+                                                           "BM_LoadCore/99/iterations:3", None),
     "\"*\", dann andere Zweige schließen (10 000)": ("BM_ExpandCloseOthers/9/iterations:2",
                                                     "BM_ExpandCloseBaseline/9/iterations:2", 3.0),
     "\"*\", dann andere Zweige schließen (100 000)": ("BM_ExpandCloseOthers/99/iterations:2",
