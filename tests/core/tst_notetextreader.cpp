@@ -29,9 +29,7 @@ struct TNotes {
         }
     }
     // Runs the reader's queued start: the worker has its copy of the notes afterwards.
-    static void RunStart(TNoteTextReader& reader) {
-        QCoreApplication::sendPostedEvents(&reader, QEvent::MetaCall);
-    }
+    static void RunStart(TNoteTextReader& reader) { QTRY_VERIFY(!reader.Pending()); }
     static void Finish(TNoteTextReader& reader) {
         QTRY_VERIFY(!reader.Busy());
         QCoreApplication::sendPostedEvents(&reader, QEvent::MetaCall);

@@ -3,6 +3,7 @@
 #include "entries/StdEntry.h"
 
 #include <QThread>
+#include <QTimer>
 
 #include <utility>
 
@@ -25,8 +26,9 @@ TNoteTextReader::~TNoteTextReader() {
 }
 
 void TNoteTextReader::Start() {
+    // Once the events waiting now (the window's first painting among them) are done.
     if (!std::exchange(FStartQueued, true))
-        QMetaObject::invokeMethod(this, &TNoteTextReader::Run, Qt::QueuedConnection);
+        QTimer::singleShot(0, this, &TNoteTextReader::Run);
 }
 
 bool TNoteTextReader::Busy() const {

@@ -23,9 +23,11 @@ public:
     explicit TNoteTextReader(TNodeTree& tree, QObject* parent = nullptr);
     ~TNoteTextReader() override;
 
-    // Reads the notes the tree holds at the next turn of the event loop; the tree reports its
-    // loaded lists by itself.
+    // Reads the notes the tree holds once the events waiting now are handled; the tree
+    // reports its loaded lists by itself.
     void Start();
+    // Whether a start waits for its turn.
+    bool Pending() const { return FStartQueued; }
     // Whether a worker is reading.
     bool Busy() const;
 
