@@ -9,6 +9,28 @@ PAIRS = {
     "100 000 Geschwister sortieren": ("BM_SortSiblings", "BM_SortBaseline", 4.0),
     "Ordner mit 10 000 Dateien füllen": ("BM_FillDirectory", "BM_FillBaseline", 3.0),
     "Filter über 100 000 Einträge": ("BM_FilterTree", "BM_FilterBaseline", 3.0),
+    "Fenster zeigen (10 000 Einträge)": ("BM_WindowStart/9/iterations:3", "BM_WindowStartBaseline/iterations:5", 3.0),
+    "Fenster zeigen (100 000 Einträge)": ("BM_WindowStart/99/iterations:3", "BM_WindowStartBaseline/iterations:5", 3.0),
+    "Fenster zeigen (100 000 Einträge) gegen Laden im Kern": ("BM_WindowStart/99/iterations:3",
+                                                           "BM_LoadCore/99/iterations:3", None),
+    "\"*\", dann andere Zweige schließen (10 000)": ("BM_ExpandCloseOthers/9/iterations:2",
+                                                    "BM_ExpandCloseBaseline/9/iterations:2", 3.0),
+    "\"*\", dann andere Zweige schließen (100 000)": ("BM_ExpandCloseOthers/99/iterations:2",
+                                                     "BM_ExpandCloseBaseline/99/iterations:2", 3.0),
+    "Filter im Fenster (10 000)": ("BM_WindowFilter/9/iterations:3", "BM_FilterCore/9/iterations:3", 2.0),
+    "Filter im Fenster (100 000)": ("BM_WindowFilter/99/iterations:3", "BM_FilterCore/99/iterations:3", 2.0),
+    "Längster Halt beim Tippen (10 000)": ("BM_FilterTypingStall/9/iterations:2/manual_time",
+                                           "BM_FilterCore/9/iterations:3", None),
+    "Längster Halt beim Tippen (100 000)": ("BM_FilterTypingStall/99/iterations:2/manual_time",
+                                            "BM_FilterCore/99/iterations:3", None),
+    "Ordner mit 10 000 Dateien öffnen, 100 000 Einträge offen": ("BM_OpenDirectory/99/iterations:3",
+                                                                 "BM_OpenDirectoryBaseline/iterations:3", None),
+}
+
+# Figures with a limit in milliseconds besides (or instead of) a ratio.
+LIMITS_MS = {
+    "Längster Halt beim Tippen (10 000)": 100.0,
+    "Längster Halt beim Tippen (100 000)": 100.0,
 }
 
 with open(sys.argv[1]) as f:
@@ -17,6 +39,14 @@ with open(sys.argv[1]) as f:
 for figure, (measured, baseline, target) in PAIRS.items():
     if measured in results and baseline in results:
         ratio = results[measured] / results[baseline]
-        verdict = "ok" if ratio <= target else "ZU LANGSAM"
-        print(f"{figure}: {results[measured]:.1f} ms gegen {results[baseline]:.1f} ms = {ratio:.2f}x "
-              f"(Ziel <= {target:.0f}x) {verdict}")
+        line = f"{figure}: {results[measured]:.1f} ms gegen {results[baseline]:.1f} ms = {ratio:.2f}x"
+        verdicts = []
+        if target is not None:
+            line += f" (Ziel <= {target:.0f}x)"
+            verdicts.append(ratio <= target)
+        if figure in LIMITS_MS:
+            line += f" (Ziel <= {LIMITS_MS[figure]:.0f} ms)"
+            verdicts.append(results[measured] <= LIMITS_MS[figure])
+        if verdicts:
+            line += " ok" if all(verdicts) else " ZU LANGSAM"
+        print(line)

@@ -45,6 +45,7 @@ private slots:
     void preDrawSkipsNodesGoneMeanwhile();
     void visibleArea();
     void wiredTreeComputesDrawnIcons();
+    void expandingABigGroupWorksOnTheRowsOnScreen();
 
 private:
     TTreeNode* Add(TTreeNode* parent, const QString& label);
@@ -212,6 +213,54 @@ void TstIconDecoration::wiredTreeComputesDrawnIcons() {
     // Nodes below a collapsed branch are never asked about.
     QCoreApplication::processEvents();
     QVERIFY(!hidden->Entry()->FIsIconSet);
+
+    wiring.Updater().Stop();
+    view.setModel(nullptr);
+    tree.Tree().Clear();
+}
+
+// "*" on a big list opens every group: the icon work stays with the rows on screen.
+void TstIconDecoration::expandingABigGroupWorksOnTheRowsOnScreen() {
+    TkorSystemPar sp;
+    sp.VarPathInstall = Env.Path() + "/";
+    sp.VarPathIcon = QStringLiteral(KOR_PORTABLE_DIR "/System/Dateien/");
+    TUserPar up;
+    TFakePlatform platform;
+    TQtIconProvider images(16);
+    TkorIcons icons(images, platform);
+    icons.Create(sp);
+    TStdTree tree(sp, up, platform, icons);
+    TTreeNode* root = tree.Tree().AddChild(nullptr, "L");
+    tree.BindEntry(root, "L", artListe, "", "", "Std-L.Liste", "/nirgends/");
+    QList<TTreeNode*> documents;
+    for (int g = 0; g < 3; ++g) {
+        TTreeNode* group = tree.Tree().AddChild(root, QString("Gruppe %1").arg(g));
+        tree.BindEntry(group, group->Text(), artGruppe, "", "", "", "");
+        for (int d = 0; d < 200; ++d) {
+            TTreeNode* n = tree.Tree().AddChild(group, QString("d%1.txt").arg(d));
+            tree.BindEntry(n, n->Text(), artDatei, "", "", n->Text(), Env.Path() + "/");
+            documents << n;
+        }
+    }
+
+    TTreeModel model(tree.Tree());
+    QTreeView view;
+    view.setModel(&model);
+    TTreeIcons wiring(icons, images, tree.Tree(), &view, &model);
+    // As in the main window: no row is measured, so only drawn rows are asked for their icon.
+    view.setUniformRowHeights(true);
+    view.resize(300, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setCurrentIndex(model.IndexOf(root));
+    QTest::keyClick(&view, Qt::Key_Asterisk);
+    QTRY_VERIFY(documents.first()->Entry()->FIsIconSet);
+    QTRY_VERIFY(!wiring.Updater().ActiveIconThread() || !wiring.Updater().IsUpdating(documents[5]));
+    QCoreApplication::processEvents();
+    for (TTreeNode* n : {documents[150], documents[399], documents.last()}) {
+        QVERIFY2(!wiring.Updater().IsUpdating(n), qPrintable(n->Text()));
+        QVERIFY2(!n->Entry()->FIsIconSet, qPrintable(n->Text()));
+    }
 
     wiring.Updater().Stop();
     view.setModel(nullptr);

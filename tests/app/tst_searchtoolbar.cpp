@@ -7,6 +7,7 @@
 #include "tree/DirectoryFill.h"
 #include "tree/TreeFilter.h"
 #include "tree/TreeModel.h"
+#include "tree/TreeView.h"
 #include "tree/TreeVisibility.h"
 
 #include <QAbstractItemView>
@@ -30,7 +31,7 @@ struct THarness {
     TTreeFilter Filter{F.Tree};
     QWidget Window;
     TTreeModel* Model = nullptr;
-    QTreeView* View = nullptr;
+    TTreeView* View = nullptr;
     TSearchToolbar* Toolbar = nullptr;
 
     THarness() {
@@ -45,7 +46,7 @@ struct THarness {
 
         auto* layout = new QVBoxLayout(&Window);
         Model = new TTreeModel(F.Nodes(), &Window);
-        View = new QTreeView(&Window);
+        View = new TTreeView(&Window);
         View->setModel(Model);
         layout->addWidget(View);
         Toolbar = new TSearchToolbar(Filter, &Window);
@@ -57,6 +58,10 @@ struct THarness {
                              if (View->isExpanded(i) != expanded)
                                  View->setExpanded(i, expanded);
                          });
+        QObject::connect(Model, &TTreeModel::NodesExpandedChanged, View, [this] {
+            for (TTreeNode* n : View->MirrorExpansion(F.Nodes(), *Model))
+                TDirectoryFill(F.Tree, Ui).StdElTreeItemExpanding(n);
+        });
         QObject::connect(Model, &TTreeModel::TreeWasReset, View, [this] {
             F.Nodes().ForEach([this](TTreeNode& n) {
                 if (n.Expanded())

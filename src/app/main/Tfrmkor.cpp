@@ -22,10 +22,12 @@
 #include "shell/TrayIcon.h"
 #include "system/NetworkMounts.h"
 #include "tree/DirectoryFill.h"
+#include "tree/NoteTextReader.h"
 #include "tree/TreeDragDrop.h"
 #include "tree/TreeEditing.h"
 #include "tree/TreeFilter.h"
 #include "tree/TreeModel.h"
+#include "tree/TreeView.h"
 #include "tree/TreeVisibility.h"
 
 #include <QApplication>
@@ -112,6 +114,7 @@ void Tfrmkor::Init(const QString& exeName, TTerminationSignals* termination) {
     ApplyImages();
     FTreeFilter->SetFilterActiv(false);
     ApplyExpansion();
+    FNoteTexts->Start();
     FTray->Activate();
     FStarted = true;
     if (FTerminating)
@@ -216,8 +219,10 @@ void Tfrmkor::CreateTree() {
     TNodeTree& tree = FSession->Tree.Tree();
     FDirFill = std::make_unique<TDirectoryFill>(FSession->Tree, FServices.Ui);
     FTreeFilter = std::make_unique<TTreeFilter>(FSession->Tree);
+    // The notes' text for the search is read in the background once the lists are loaded.
+    FNoteTexts = std::make_unique<TNoteTextReader>(tree);
     FModel = std::make_unique<TTreeModel>(tree);
-    FView = new QTreeView;
+    FView = new TTreeView;
     FView->setObjectName(QStringLiteral("StdElTree"));
     FView->setModel(FModel.get());
     FView->setHeaderHidden(true);
@@ -244,10 +249,12 @@ void Tfrmkor::CreateTree() {
                 if (FView->isExpanded(i) != expanded)
                     FView->setExpanded(i, expanded);
             });
+    connect(FModel.get(), &TTreeModel::NodesExpandedChanged, this, &Tfrmkor::MirrorExpansion);
     connect(FModel.get(), &TTreeModel::TreeWasReset, this, &Tfrmkor::ApplyExpansion);
     connect(FModel.get(), &TTreeModel::NodeSelected, this, [this](const QModelIndex& i) {
         FView->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
         FView->scrollTo(i);
+        FScrollPending = FSession->Tree.Tree().IsUpdating();
     });
     connect(FView, &QTreeView::expanded, this, [this](const QModelIndex& i) {
         TTreeNode* node = TTreeModel::NodeOf(i);
@@ -522,10 +529,21 @@ void Tfrmkor::closeEvent(QCloseEvent* event) {
 
 void Tfrmkor::ApplyExpansion() {
     const QScopedValueRollback applying(FApplyingExpansion, true);
-    FSession->Tree.Tree().ForEach([this](TTreeNode& n) {
-        if (n.Expanded())
-            FView->setExpanded(FModel->IndexOf(&n), true);
-    });
+    FView->MirrorExpansion(FSession->Tree.Tree(), *FModel);
+}
+
+void Tfrmkor::MirrorExpansion() {
+    std::vector<TTreeNode*> opened;
+    {
+        const QScopedValueRollback applying(FApplyingExpansion, true);
+        opened = FView->MirrorExpansion(FSession->Tree.Tree(), *FModel);
+    }
+    // As when each node opens on its own: a directory entry fills, hidden children below a
+    // filter show.
+    for (TTreeNode* n : opened)
+        FDirFill->StdElTreeItemExpanding(n);
+    if (std::exchange(FScrollPending, false) && FView->currentIndex().isValid())
+        FView->scrollTo(FView->currentIndex());
 }
 
 void Tfrmkor::ShowHelp(int context) {

@@ -5,6 +5,7 @@
 #include "main/DesktopServices.h"
 #include "main/KorSession.h"
 #include "system/XdgAutoStart.h"
+#include "tree/TreeView.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -21,6 +22,7 @@ class TContextMenu;
 class TDirectoryFill;
 class TGlobalHotKey;
 class TListsMenu;
+class TNoteTextReader;
 class TNotesPane;
 class TSearchToolbar;
 class TTreeFilter;
@@ -113,6 +115,8 @@ private:
     // "MemoHeight": the tree's height above the notes.
     void SetTreeHeight(int height);
     void ApplyExpansion();
+    // Shows the expanded state the tree's nodes got inside an update bracket.
+    void MirrorExpansion();
     bool CanHideToTray() const;
     void CloseUnattended();
 
@@ -125,6 +129,7 @@ private:
     // The parts below watch the session's tree and go before it, the last first.
     std::unique_ptr<TDirectoryFill> FDirFill;
     std::unique_ptr<TTreeFilter> FTreeFilter;
+    std::unique_ptr<TNoteTextReader> FNoteTexts;
     std::unique_ptr<TTreeModel> FModel;
     std::unique_ptr<TNotesPane> FNotes;
     std::unique_ptr<TTreeVisibility> FTreeVisibility;
@@ -136,7 +141,7 @@ private:
     std::unique_ptr<TTreeIcons> FTreeIcons;
     std::unique_ptr<TSearchToolbar> FSearchToolbar;
     std::unique_ptr<TListsMenu> FListsMenuMirror;
-    QTreeView* FView = nullptr;
+    TTreeView* FView = nullptr;
     QAction* FNotesSizeUp = nullptr;
     QAction* FNotesSizeDown = nullptr;
     QSplitter* FSplitter = nullptr;
@@ -153,6 +158,8 @@ private:
     int FPendingTreeHeight = -1;
     QPointer<QWidget> FFocusBeforeBusy;
     bool FApplyingExpansion = false;
+    // A node was selected inside an update bracket: scrolled to once its path is shown.
+    bool FScrollPending = false;
     bool FClosing = false;
     bool FQuitRequested = false;
     bool FShellStart = false;

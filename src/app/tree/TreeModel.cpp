@@ -87,12 +87,21 @@ void TTreeModel::RunPreDraw() {
 }
 
 Qt::ItemFlags TTreeModel::flags(const QModelIndex& index) const {
-    if (!index.isValid())
+    const TTreeNode* n = NodeOf(index);
+    if (!n)
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // "*" and the view's bookkeeping skip the rows that are never expanded.
+    if (NeverHasChildren(*n))
+        f |= Qt::ItemNeverHasChildren;
     if (CanEditLabel && CanEditLabel(NodeOf(index)))
         f |= Qt::ItemIsEditable;
     return f;
+}
+
+bool TTreeModel::NeverHasChildren(const TTreeNode& node) {
+    const TStdEntry* e = node.Entry();
+    return e && !node.HasChildren() && !node.ForceButtons() && !e->IsChildPosible() && !e->IsDir();
 }
 
 bool TTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {

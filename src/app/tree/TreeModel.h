@@ -30,6 +30,9 @@ public:
 
     QModelIndex IndexOf(const TTreeNode* node) const;
     static TTreeNode* NodeOf(const QModelIndex& index);
+    // An entry that can hold no children (a folder entry shows its content below it): its row
+    // is flagged Qt::ItemNeverHasChildren and is never expanded.
+    static bool NeverHasChildren(const TTreeNode& node);
 
     // The image list the node images and overlays come from; without one nodes show none.
     void SetImages(const TQtIconProvider* images) { FImages = images; }
@@ -44,6 +47,9 @@ public:
 signals:
     // The core changed a node's expanded state or the selection; the view follows.
     void NodeExpandedChanged(const QModelIndex& index, bool expanded);
+    // Many nodes changed their expanded state at once (the end of an update bracket): the view
+    // takes over every node's state in one go.
+    void NodesExpandedChanged();
     void NodeSelected(const QModelIndex& index);
     void TreeWasReset();
 
@@ -60,6 +66,7 @@ private:
     void TreeAboutToReset() override;
     void TreeReset() override;
     void SelectionChanged(TTreeNode* node) override;
+    void ExpansionChanged() override { emit NodesExpandedChanged(); }
 
     void RunPreDraw();
 

@@ -11,7 +11,10 @@ TTreeVisibility::TTreeVisibility(TNodeTree& tree, TTreeModel& model, QTreeView& 
     : QObject(parent), FTree(tree), FModel(model), FView(view) {
     FTree.AddObserver(this);
     // The view forgets its hidden rows when the model resets.
-    connect(&FModel, &QAbstractItemModel::modelReset, this, &TTreeVisibility::SyncAll);
+    connect(&FModel, &QAbstractItemModel::modelReset, this, [this] {
+        FHiddenRows = 0;
+        SyncAll();
+    });
     SyncAll();
 }
 
@@ -21,9 +24,10 @@ TTreeVisibility::~TTreeVisibility() {
 
 bool TTreeVisibility::SetRow(const TTreeNode& node, bool hidden) {
     const QModelIndex parent = FModel.IndexOf(node.Parent());
-    if (FView.isRowHidden(node.Index(), parent) == hidden)
+    if ((FAskView && FView.isRowHidden(node.Index(), parent)) == hidden)
         return false;
     FView.setRowHidden(node.Index(), parent, hidden);
+    FHiddenRows += hidden ? 1 : -1;
     return true;
 }
 
@@ -47,7 +51,11 @@ void TTreeVisibility::SyncChildren(const TTreeNode* node, bool covered) {
 void TTreeVisibility::SyncAll() {
     if (FView.model() != &FModel)
         return;
-    SyncChildren(nullptr, false);
+    // Each row is visited once: with none hidden at the start, none is until the walk sets it.
+    FAskView = FHiddenRows > 0;
+    if (FAskView || FTree.FilterVisible())
+        SyncChildren(nullptr, false);
+    FAskView = true;
 }
 
 void TTreeVisibility::NodeChanged(TTreeNode* node) {

@@ -32,4 +32,8 @@ private:
     TNodeTree& FTree;
     TTreeModel& FModel;
     QTreeView& FView;
+    // Rows this has hidden, at least: removed rows are not subtracted. While none are, no row
+    // needs asking whether it is hidden (a model index and two lookups each).
+    int FHiddenRows = 0;
+    bool FAskView = true;
 };

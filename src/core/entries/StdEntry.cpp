@@ -171,11 +171,28 @@ QString TStdEntry::NoteText() const {
 }
 
 const QString& TStdEntry::NotePlainText() const {
-    if (FNotePlainSource.constData() != FLines.constData() || FNotePlainSource.size() != FLines.size()) {
+    if (!HasNotePlainText()) {
         FNotePlainSource = FLines;
-        FNotePlain = FLines.isEmpty() ? QString() : RtfPlainText(NoteText());
+        FNotePlain = PlainTextOf(FLines);
     }
     return FNotePlain;
+}
+
+QString TStdEntry::PlainTextOf(const QStringList& lines) {
+    if (lines.isEmpty())
+        return {};
+    return RtfPlainText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void TStdEntry::AdoptNotePlainText(const QStringList& source, const QString& plain) const {
+    if (source.constData() != FLines.constData() || source.size() != FLines.size())
+        return;
+    FNotePlainSource = source;
+    FNotePlain = plain;
+}
+
+bool TStdEntry::HasNotePlainText() const {
+    return FNotePlainSource.constData() == FLines.constData() && FNotePlainSource.size() == FLines.size();
 }
 
 QString TStdEntry::UpperAZ(QStringView text) {

@@ -76,6 +76,13 @@ public:
     QString NoteText() const;
     // The note's plain text for searching; read once and kept until the note lines change.
     const QString& NotePlainText() const;
+    // The plain text of note lines as NotePlainText reads it; safe in any thread.
+    static QString PlainTextOf(const QStringList& lines);
+    // Keeps a plain text read elsewhere from `source`; ignored unless the note still has
+    // exactly these lines.
+    void AdoptNotePlainText(const QStringList& source, const QString& plain) const;
+    // Whether the plain text of the current note lines has been read.
+    bool HasNotePlainText() const;
 
     // Whether the node's caption contains the text (only a to z fold to upper case), or, with
     // `sucheInText`, the note's plain text contains it in any letter case.

@@ -36,12 +36,14 @@ void TIconUpdater::QueueIconUpdate(TTreeNode* Node, bool IncludeChilds, bool Upd
 void TIconUpdater::StdElTreeItemExpand(TTreeNode* node) {
     if (!node)
         return;
-    for (int i = 0; i < node->ChildCount(); ++i) {
-        TTreeNode* child = node->Child(i);
-        const TStdEntry* e = child->Entry();
-        if ((e && !e->FIsIconSet) || child->ImageIndex() == -1)
-            QueueIconUpdate(child, false, false);
-    }
+    for (int i = 0; i < node->ChildCount(); ++i)
+        QueueChildOfExpanded(node->Child(i));
+}
+
+void TIconUpdater::QueueChildOfExpanded(TTreeNode* child) {
+    const TStdEntry* e = child ? child->Entry() : nullptr;
+    if (child && ((e && !e->FIsIconSet) || child->ImageIndex() == -1))
+        QueueIconUpdate(child, false, false);
 }
 
 void TIconUpdater::StdElTreeItemDeletion(const TTreeNode& node) {

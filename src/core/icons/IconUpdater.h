@@ -29,6 +29,8 @@ public:
     void QueueIconUpdate(TTreeNode* Node, bool IncludeChilds, bool UpdateEver);
     // After `node` was expanded: its children without a final icon are queued.
     void StdElTreeItemExpand(TTreeNode* node);
+    // The same for one child of an expanded node.
+    void QueueChildOfExpanded(TTreeNode* child);
     // The worker's part of node deletion (the tree's deletion hook calls it).
     void StdElTreeItemDeletion(const TTreeNode& node);
     // Whether icon work for the node is queued; false without a worker.

@@ -221,7 +221,11 @@ void TNodeTree::SetExpanded(TTreeNode* node, bool expanded) {
     node->FExpanded = expanded;
     if (!expanded && FSelected && FSelected->IsDescendantOf(node))
         SetSelected(nullptr);
-    NotifyChanged(node);
+    // Inside a bracket one report at its end; a pending reset shows the state anyway.
+    if (FUpdateCount > 0)
+        FExpansionPending = !FResetPending;
+    else
+        NotifyChanged(node);
 }
 
 void TNodeTree::Collapse(TTreeNode* node, bool recursive) {
@@ -270,6 +274,10 @@ void TNodeTree::EndUpdate() {
         FVisibilityPending = false;
         Notify([](ITreeObserver* o) { o->VisibilityChanged(); });
     }
+    if (FExpansionPending) {
+        FExpansionPending = false;
+        Notify([](ITreeObserver* o) { o->ExpansionChanged(); });
+    }
 }
 
 bool TNodeTree::StructureChanging() {
@@ -278,6 +286,7 @@ bool TNodeTree::StructureChanging() {
     if (!FResetPending) {
         Notify([](ITreeObserver* o) { o->TreeAboutToReset(); });
         FResetPending = true;
+        FExpansionPending = false; // the reset shows every node's state
     }
     return false;
 }

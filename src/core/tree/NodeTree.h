@@ -92,6 +92,10 @@ public:
     // flags changed inside an update bracket (reported once at its end, not per node). A view
     // re-applies the visibility of its rows.
     virtual void VisibilityChanged() {}
+    // Expanded flags changed inside an update bracket: reported once at its end instead of a
+    // NodeChanged per node (a search or "close the other branches" touches every node). A view
+    // re-applies the expanded state of its rows.
+    virtual void ExpansionChanged() {}
 };
 
 // The tree of nodes with one selected node, an update bracket and the deletion hook.
@@ -185,6 +189,7 @@ private:
     bool FResetPending = false;
     bool FFilterVisible = false;
     bool FVisibilityPending = false;
+    bool FExpansionPending = false;
 };
 
 // Opens an update bracket for the lifetime of the guard.
