@@ -28,6 +28,13 @@ const QString& TTreeFilter::PathBeforeSearch() const {
     return FTree.SystemPar().FPathBeforeSearch;
 }
 
+void TTreeFilter::SetPathBeforeSearch(const QString& korPath) {
+    FTree.SystemPar().FPathBeforeSearch = korPath;
+    TSearchButtons b = FButtons;
+    b.ClearAndBack = !korPath.isEmpty();
+    SetButtons(b);
+}
+
 QString TTreeFilter::SearchBoxText() const {
     return Hooks.SearchBoxText ? Hooks.SearchBoxText() : FSearchText;
 }

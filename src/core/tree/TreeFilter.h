@@ -51,6 +51,8 @@ public:
     bool FilterActiv() const { return FFilterActiv; }
     // The korPath of the entry selected when the current filtering began.
     const QString& PathBeforeSearch() const;
+    // Remembers where "Filter löschen und zurück" returns to; enables it when not empty.
+    void SetPathBeforeSearch(const QString& korPath);
     const TSearchButtons& Buttons() const { return FButtons; }
     // Check state of "Suche auch in den Texten".
     bool SucheInText() const { return FSucheInText; }
