@@ -6,6 +6,7 @@
 #include "commands/TreeGestures.h"
 #include "dialogs/FrmLogo.h"
 #include "entries/StdEntry.h"
+#include "favorites/FavoritesBar.h"
 #include "icons/IconUpdater.h"
 #include "icons/TreeIcons.h"
 #include "launch/DesktopApps.h"
@@ -144,6 +145,7 @@ void Tfrmkor::ConnectSettings(TSettingsHooks& settings) {
     window.MemoHeight.Get = [this] { return FSplitter->sizes().value(0); };
     window.MemoHeight.Set = [this](const int& height) { SetTreeHeight(height); };
     FNotes->ConnectSettings(settings);
+    FFavoritesBar->ConnectSettings(settings, this);
     if (TQtUiServices* qt = FServices.QtUi) {
         settings.OpenDialogSize.Get = [qt] { return qt->OpenDialogSize(); };
         settings.OpenDialogSize.Set = [qt](const QSize& size) { qt->SetOpenDialogSize(size); };
@@ -160,6 +162,7 @@ void Tfrmkor::ConnectSettings(TSettingsHooks& settings) {
 Tfrmkor::~Tfrmkor() {
     FDragDrop.reset();
     FTreeEditing.reset();
+    FFavoritesBar.reset();
     // The view must not look at nodes while they go.
     FView->setModel(nullptr);
     FContextMenu.reset();
@@ -303,11 +306,12 @@ void Tfrmkor::CreateCommands() {
         TEntryEditing::TServices{FSession->Tree, FServices.Ui, FServices.Associations, FDirFill.get(),
                                  settingsApp.Name.isEmpty() ? QStringLiteral("Systemeinstellungen")
                                                             : settingsApp.Name},
-        FView, *FModel, *FNotes, FServices.QtUi);
+        FView, *FModel, *FNotes, *FFavorites, FServices.QtUi);
     FDragDrop = std::make_unique<TTreeDragDrop>(FView, *FModel, FTreeEditing->Editing());
     FCommands = std::make_unique<TCommandController>(
         TCommandController::TServices{FSession->Tree, *FDirFill, FServices.Ui, FServices.Starter,
-                                      FServices.Associations, FTreeEditing->Editing(), *FTreeFilter},
+                                      FServices.Associations, FTreeEditing->Editing(), *FTreeFilter,
+                                      FFavorites.get()},
         FSession->PgmExtern.get());
     FCommands->Busy = {[this] { return FShellStart; }, [this](bool v) { SetBusy(v); }};
     FCommands->SetUtlExternPgm([this](const QString& path) { return FIcons.GetFileIconIndex(path, {}); });
@@ -367,6 +371,14 @@ void Tfrmkor::CreateShell() {
         if (!closed)
             manager.cancel();
     });
+    FFavorites = std::make_unique<TFavorites>(FSession->Tree, *FTreeFilter, FServices.Ui);
+    FFavoritesBar = std::make_unique<TFavoritesBar>(
+        *FFavorites, FFavoriteToolbar, FTray, FMainMenuFavoriten, FImages,
+        [this](TTreeNode* n) {
+            if (FCommands)
+                FCommands->ActivateEntry(n);
+        },
+        [this] { ShowMainWindow(); });
     auto* help = new THelpRequests(this);
     connect(help, &THelpRequests::HelpRequested, this, &Tfrmkor::ShowHelp);
 }

@@ -29,6 +29,8 @@ class TTreeFilter;
 class TTreeGestures;
 class TTreeIcons;
 class TTreeDragDrop;
+class TFavorites;
+class TFavoritesBar;
 class TTreeEditing;
 class TTreeModel;
 class TTreeVisibility;
@@ -62,6 +64,9 @@ public:
     TCommandController& Commands() const { return *FCommands; }
     TEntryEditing& Editing() const;
     TTreeDragDrop& DragDrop() const { return *FDragDrop; }
+    TFavorites& Favorites() const { return *FFavorites; }
+    TFavoritesBar& FavoritesBar() const { return *FFavoritesBar; }
+    QToolBar* FavoriteToolbar() const { return FFavoriteToolbar; }
     TContextMenu* ContextMenu() const { return FContextMenu.get(); }
     TTreeIcons& TreeIcons() const { return *FTreeIcons; }
     const TQtIconProvider& Images() const { return FImages; }
@@ -133,6 +138,8 @@ private:
     std::unique_ptr<TTreeModel> FModel;
     std::unique_ptr<TNotesPane> FNotes;
     std::unique_ptr<TTreeVisibility> FTreeVisibility;
+    std::unique_ptr<TFavorites> FFavorites;
+    std::unique_ptr<TFavoritesBar> FFavoritesBar;
     std::unique_ptr<TTreeEditing> FTreeEditing;
     std::unique_ptr<TTreeDragDrop> FDragDrop;
     std::unique_ptr<TCommandController> FCommands;

@@ -1,6 +1,7 @@
 #include "tree/TreeEditing.h"
 
 #include "dialogs/QtUiServices.h"
+#include "favorites/Favorites.h"
 #include "notes/NoteBinding.h"
 #include "notes/NotesPane.h"
 #include "tree/NodeTree.h"
@@ -10,8 +11,8 @@
 #include <QTreeView>
 
 TTreeEditing::TTreeEditing(const TEntryEditing::TServices& services, QTreeView* view, TTreeModel& model,
-                           TNotesPane& notes, TQtUiServices* qtUi)
-    : FEditing(services, this), FView(view), FModel(model), FNotes(notes), FQtUi(qtUi) {
+                           TNotesPane& notes, TFavorites& favorites, TQtUiServices* qtUi)
+    : FEditing(services, this), FView(view), FModel(model), FNotes(notes), FFavorites(favorites), FQtUi(qtUi) {
     FModel.CanEditLabel = [this](TTreeNode* n) { return FEditing.CanEditInPlace(n); };
     FModel.OnLabelEdited = [this](TTreeNode* n, const QString& text) { FEditing.EndEditItem(n, text); };
     // A second click on the selected node, after the double-click time has shown it was none.
@@ -43,4 +44,5 @@ void TTreeEditing::StoreNote() {
 void TTreeEditing::EntryRenamed(TTreeNode* node) {
     if (node && node->Tree()->Selected() == node)
         FNotes.Binding().StdElTreeItemSelectedChange(node, true);
+    FFavorites.UpdateNode(node);
 }

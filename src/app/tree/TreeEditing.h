@@ -3,6 +3,7 @@
 #include "editing/EntryEditing.h"
 
 class QTreeView;
+class TFavorites;
 class TNotesPane;
 class TQtUiServices;
 class TTreeModel;
@@ -13,7 +14,7 @@ class TTreeModel;
 class TTreeEditing final : private TEntryEditing::IView {
 public:
     TTreeEditing(const TEntryEditing::TServices& services, QTreeView* view, TTreeModel& model,
-                 TNotesPane& notes, TQtUiServices* qtUi);
+                 TNotesPane& notes, TFavorites& favorites, TQtUiServices* qtUi);
     ~TTreeEditing() override;
 
     TEntryEditing& Editing() { return FEditing; }
@@ -28,5 +29,6 @@ private:
     QTreeView* FView;
     TTreeModel& FModel;
     TNotesPane& FNotes;
+    TFavorites& FFavorites;
     TQtUiServices* FQtUi;
 };

@@ -6,6 +6,7 @@
 #include "editing/EntryEditing.h"
 #include "entries/ExpandPath.h"
 #include "entries/StdEntry.h"
+#include "favorites/Favorites.h"
 #include "launch/PgmExtern.h"
 #include "services/PlatformServices.h"
 #include "services/ProcessStarter.h"
@@ -201,9 +202,8 @@ bool TCommandController::StdElTreeContextPopup(TTreeNode* nodeAtMouse) {
 }
 
 bool TCommandController::Built(int item) const {
-    // Favourites come with their toolbar.
     if (item == PopUp::ListPopUpAddFavorite)
-        return false;
+        return FServices.Favorites != nullptr;
     // The properties dialog is not there yet.
     return TListPopUpMain::Def(item).Tag != Tag::Properties;
 }
@@ -234,6 +234,11 @@ void TCommandController::ListPopUpHandler(int item) {
     if (item == PopUp::ListPopUpShowNodeExklusive) {
         if (selected)
             FServices.Filter.ShowBranchExclusive(selected);
+        return;
+    }
+    if (item == PopUp::ListPopUpAddFavorite) {
+        if (selected)
+            FServices.Favorites->AddButton(selected, false);
         return;
     }
     if (tag == Tag::None)

@@ -10,6 +10,7 @@
 
 class IAssociationLookup;
 class TEntryEditing;
+class TFavorites;
 class TTreeFilter;
 struct TContextMenuInput;
 class IProcessStarter;
@@ -37,6 +38,8 @@ public:
         const IAssociationLookup& Associations;
         TEntryEditing& Editing;
         TTreeFilter& Filter;
+        // "Zu Favoriten hinzufügen" pins here; without favourites the item is not offered.
+        TFavorites* Favorites = nullptr;
     };
 
     // Without a launcher nothing is started.
