@@ -26,7 +26,7 @@ const QString KeyEndEntry = QStringLiteral("*EndEntry");
 
 // Integer conversion as the stored files expect it: leading blanks, a sign, decimal or
 // "$"/"0x" hexadecimal digits, nothing after them, within 32 bits.
-bool StrToInt(const QString& s, int& value) {
+bool StrToInt(QStringView s, int& value) {
     qsizetype i = 0;
     while (i < s.size() && s.at(i) == u' ')
         ++i;
@@ -106,9 +106,9 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
                                         const QString& displayName, bool schreiben) {
     TListReadResult result;
     const QString fullName = path + fileName;
-    QStringList lines;
+    TextFile::TLineReader lines;
     TFileStamp stamp;
-    if (!TextFile::ReadLines(fullName, lines, &result.Error, &stamp))
+    if (!lines.Open(fullName, &result.Error, &stamp))
         return result;
 
     TNodeTree& tree = FTree.Tree();
@@ -131,8 +131,16 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
         return result;
     };
 
-    for (int lineNo = 1; lineNo <= lines.size(); ++lineNo) {
-        const QString& line = lines.at(lineNo - 1);
+    // Entries of one folder mostly share their folder and program values: equal values
+    // share one string.
+    QString lastPfad, lastStartDir, lastIconName, lastFileList;
+    const auto shared = [](QStringView value, QString& last) {
+        if (value != last)
+            last = value.toString();
+        return last;
+    };
+    QStringView line;
+    for (int lineNo = 1; lines.Next(line); ++lineNo) {
         if (line.size() <= 8)
             continue;
         qsizetype blanks = 0;
@@ -141,8 +149,8 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
         if (blanks == line.size())
             continue;
         const int n = int(1 + blanks);
-        const QStringView key = QStringView(line).mid(blanks, 9);
-        const QString value = line.mid(blanks + 9);
+        const QStringView key = line.mid(blanks, 9);
+        const QStringView value = line.mid(blanks + 9);
 
         if (key == KeyKurzInfo) {
             if (n <= 1) {
@@ -156,30 +164,30 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
                     last = last->Parent();
                 parent = last->Parent();
             }
-            rec.Reset(value);
+            rec.Reset(value.toString());
         } else if (key == KeyMemo) {
-            note.append(value);
+            note.append(value.toString());
         } else if (key == KeyArt) {
             int art = 0;
             // Only a value that is no number breaks the reading; a number that names no kind is
             // an entry of unknown kind, kept and written back as it was.
             if (!StrToInt(value, art))
-                return fail(lineNo, value, QStringLiteral("Art"));
+                return fail(lineNo, value.toString(), QStringLiteral("Art"));
             rec.Art = art;
         } else if (key == KeyName) {
-            rec.Name = value;
+            rec.Name = value.toString();
         } else if (key == KeyPfad) {
-            rec.Pfad = value;
+            rec.Pfad = shared(value, lastPfad);
         } else if (key == KeyStartDir) {
-            rec.StartDir = value;
+            rec.StartDir = shared(value, lastStartDir);
         } else if (key == KeyStartPar) {
-            rec.StartPar = value;
+            rec.StartPar = value.toString();
         } else if (key == KeyIconName) {
-            rec.IconName = value;
+            rec.IconName = shared(value, lastIconName);
         } else if (key == KeyFileList) {
-            rec.FileList = value;
+            rec.FileList = shared(value, lastFileList);
         } else if (key == KeyFileFilt) {
-            rec.FileFilt = value;
+            rec.FileFilt = value.toString();
             rec.FileFiltLine = lineNo;
         } else if (key == KeyEndEntry) {
             if (!parent) {
@@ -224,6 +232,13 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
             }
             note.clear();
         }
+    }
+    if (!lines.Error().isEmpty()) {
+        result.Error = lines.Error() +
+                       QStringLiteral("\r\nDie Liste wird schreibgeschützt angezeigt und nicht gespeichert.");
+        rootEntry->Liste()->FLeseFehler = true;
+        rootEntry->Liste()->FSchreiben = false;
+        return result;
     }
     result.Complete = true;
     return result;
