@@ -252,13 +252,25 @@ struct TStringSink {
     void Append(QStringView s) { Out += s; }
     void AppendAscii(QLatin1StringView s) { Out += s; }
     void AppendBlanks(qsizetype n) { Out += QString(n, u' '); }
+    bool AppendLine(qsizetype indent, QLatin1StringView key, QStringView value) {
+        for (const QChar c : value)
+            if (c == u'\r' || c == u'\n')
+                return false;
+        AppendBlanks(indent);
+        Out += key;
+        Out += value;
+        Out += QLatin1StringView("\r\n");
+        return true;
+    }
 };
 
-bool HasLineBreak(QStringView s) {
-    for (const QChar c : s)
-        if (c == u'\r' || c == u'\n')
-            return true;
-    return false;
+// TStdEntry::IsOneLineLabel without the character table: the control characters are
+// U+0000..U+001F and U+007F..U+009F.
+bool IsOneLine(QStringView label) {
+    for (const QChar c : label)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            return false;
+    return true;
 }
 
 // Calls `put(key, value)` for the one-line values of a record that follow its label and kind,
@@ -311,17 +323,12 @@ bool WriteRecord(const TTreeNode* node, bool rootMode, Sink& out, TRefusal& refu
     if (!e || e->IsTemp())
         return true;
     const qsizetype indent = node->Level() >= 2 ? node->Level() - 1 : 0;
-    const auto put = [&](QLatin1StringView key, QStringView value) {
-        if (indent)
-            out.AppendBlanks(indent);
-        out.AppendAscii(key);
-        out.Append(value);
-        out.AppendAscii(QLatin1StringView("\r\n"));
-    };
+    // Values that cannot hold a line break (labels, kinds, flags, the end line).
+    const auto put = [&](QLatin1StringView key, QStringView value) { out.AppendLine(indent, key, value); };
 
     if (!rootMode) {
         // Labels are kept free of control characters where they are set; this is the last guard.
-        if (TStdEntry::IsOneLineLabel(e->FKurzInfo))
+        if (IsOneLine(e->FKurzInfo))
             put(QLatin1StringView("KurzInfo="), e->FKurzInfo);
         else
             put(QLatin1StringView("KurzInfo="), TStdEntry::OneLineLabel(e->FKurzInfo));
@@ -340,21 +347,15 @@ bool WriteRecord(const TTreeNode* node, bool rootMode, Sink& out, TRefusal& refu
     }
     // A line break would turn into records of their own when read back.
     ForEachValue(*e, rootMode, [&](QLatin1StringView key, QStringView value) {
-        if (refusal.Entry)
-            return;
-        if (HasLineBreak(value))
+        if (!refusal.Entry && !out.AppendLine(indent, key, value))
             refusal = {e, key};
-        else
-            put(key, value);
     });
     if (refusal.Entry)
         return false;
     // The note as one text split at every line end: a line holding line ends becomes several.
     for (const QString& line : e->Lines()) {
-        if (!HasLineBreak(line)) {
-            put(QLatin1StringView("Memo    ="), line);
+        if (out.AppendLine(indent, QLatin1StringView("Memo    ="), line))
             continue;
-        }
         for (const QString& part : TextFile::SplitLines(line + QLatin1String("\r\n")))
             put(QLatin1StringView("Memo    ="), part);
     }

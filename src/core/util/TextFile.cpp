@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Windows-1252 code points of the bytes 0x80..0x9F; 0 marks the five unassigned bytes.
@@ -426,6 +430,63 @@ void TBuilder::Append(QStringView s) {
     const QByteArray utf8 = s.toUtf8();
     std::memcpy(Reserve(utf8.size()), utf8.constData(), size_t(utf8.size()));
     FSize += utf8.size();
+}
+
+bool TBuilder::AppendLine(qsizetype indent, QLatin1StringView key, QStringView value) {
+    const qsizetype n = value.size();
+    if (!FUtf8) {
+        // The common case in one reservation and one pass over the value, which also looks
+        // for line breaks.
+        char* dst = Reserve(indent + key.size() + n + 2);
+        std::memset(dst, ' ', size_t(indent));
+        dst += indent;
+        std::memcpy(dst, key.data(), size_t(key.size()));
+        dst += key.size();
+        const auto* src = reinterpret_cast<const char16_t*>(value.data());
+        char16_t all = 0;
+        bool lineBreak = false;
+        qsizetype i = 0;
+#ifdef __SSE2__
+        // Eight characters at a time; a value above 0xFF saturates, and any value of 0x80 or
+        // more is written again below.
+        __m128i orAll = _mm_setzero_si128(), breaks = _mm_setzero_si128();
+        const __m128i cr = _mm_set1_epi16('\r'), lf = _mm_set1_epi16('\n');
+        for (; i + 8 <= n; i += 8) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            orAll = _mm_or_si128(orAll, c);
+            breaks = _mm_or_si128(breaks, _mm_or_si128(_mm_cmpeq_epi16(c, cr), _mm_cmpeq_epi16(c, lf)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(c, c));
+        }
+        lineBreak = _mm_movemask_epi8(breaks) != 0;
+        alignas(16) char16_t lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), orAll);
+        for (const char16_t lane : lanes)
+            all |= lane;
+#endif
+        for (; i < n; ++i) {
+            const char16_t c = src[i];
+            all |= c;
+            lineBreak |= (c == u'\r') | (c == u'\n');
+            dst[i] = char(c);
+        }
+        if (lineBreak)
+            return false;
+        if (all < 0x80) {
+            dst[n] = '\r';
+            dst[n + 1] = '\n';
+            FSize += indent + key.size() + n + 2;
+            return true;
+        }
+    } else {
+        for (const QChar c : value)
+            if (c == u'\r' || c == u'\n')
+                return false;
+    }
+    AppendBlanks(indent);
+    AppendAscii(key);
+    Append(value);
+    AppendAscii(QLatin1StringView("\r\n"));
+    return true;
 }
 
 void TBuilder::AppendAscii(QLatin1StringView s) {

@@ -73,6 +73,9 @@ public:
     // Only for ASCII text, such as keys and line ends.
     void AppendAscii(QLatin1StringView s);
     void AppendBlanks(qsizetype n);
+    // One line: `indent` blanks, the ASCII key, the value and CR LF. False, appending nothing,
+    // when the value holds a line break.
+    bool AppendLine(qsizetype indent, QLatin1StringView key, QStringView value);
     QByteArray Finish();
 
 private:
