@@ -10,6 +10,7 @@ PAIRS = {
     "100 000 Geschwister sortieren": ("BM_SortSiblings", "BM_SortBaseline", 4.0),
     "Ordner mit 10 000 Dateien füllen": ("BM_FillDirectory", "BM_FillBaseline", 3.0),
     "Filter über 100 000 Einträge": ("BM_FilterTree", "BM_FilterBaseline", 3.0),
+    "Notiz mit Tabelle 10 x 5 000 zeigen": ("BM_ShowNote", "BM_NoteBaseline", 1.5),
 }
 
 # Figure name -> (benchmark, counter, counter it is measured against, target ratio)
