@@ -51,7 +51,8 @@ double ResidentBytes() {
     return StatusBytes("VmRSS:");
 }
 
-// The child: loads the list once and prints "peak retained" growth in bytes.
+// The child: loads and sorts the list once as the window does, and prints the peak and the
+// retained growth in bytes and the number of nodes.
 int RunChild(const char* folder, const char* file) {
     struct TContext : TBenchTree {
         TNoAssociations Associations;
@@ -63,6 +64,8 @@ int RunChild(const char* folder, const char* file) {
         QString::fromLocal8Bit(folder) + u'/', QString::fromLocal8Bit(file), QStringLiteral("Bench"), true);
     if (!r.Complete)
         return 1;
+    // The window sorts what it loaded; the sort keys stay with the entries.
+    ctx.Tree.Sort();
     // Nothing big ran before the load, so the peak so far is about the start.
     const double peak = PeakBytes() - qMax(startPeak, startResident);
     // What the freed lines leave in the heap is not the tree's.
