@@ -99,10 +99,10 @@ void BM_NoteBaseline(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ShowNote)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ReadNote)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_FillDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_NoteBaseline)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ShowNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoteBaseline)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
