@@ -1,4 +1,5 @@
-// Filling a directory entry from a folder of 10 000 files, beside listing the same folder.
+// Filling a directory entry from a folder of 10 000 files, beside listing the same folder
+// plainly.
 #include "BenchTree.h"
 
 #include "entries/StdEntry.h"
@@ -77,23 +78,26 @@ void BM_RefreshDirectory(benchmark::State& state) {
     }
 }
 
+// Listing the folder's names with the iterator the fill uses.
 void BM_FillBaseline(benchmark::State& state) {
-    const QString path = Data().Dir.path();
-    for (auto _ : state) {
-        const QStringList names = QDir(path).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-        benchmark::DoNotOptimize(names.size());
-    }
-}
-
-// The bare names through the iterator the fill uses, for reference.
-void BM_ListPlain(benchmark::State& state) {
     const QString path = Data().Dir.path();
     for (auto _ : state) {
         QStringList names;
         QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        while (it.hasNext())
-            names << QFileInfo(it.next()).fileName();
+        while (it.hasNext()) {
+            it.next();
+            names << it.fileName();
+        }
+        benchmark::DoNotOptimize(names.size());
+    }
+}
+
+// The same through QDir::entryList, for reference.
+void BM_ListEntryList(benchmark::State& state) {
+    const QString path = Data().Dir.path();
+    for (auto _ : state) {
+        const QStringList names = QDir(path).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
         benchmark::DoNotOptimize(names.size());
     }
 }
@@ -104,5 +108,5 @@ BENCHMARK(BM_FillDirectory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillDirectoryMasks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshDirectory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillBaseline)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListEntryList)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

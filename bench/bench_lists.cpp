@@ -54,7 +54,19 @@ void BM_LoadList(benchmark::State& state) {
     }
 }
 
+// Reading the raw bytes and decoding them into one string.
 void BM_LoadBaseline(benchmark::State& state) {
+    TData& d = Data();
+    for (auto _ : state) {
+        QFile f(d.File);
+        f.open(QIODevice::ReadOnly);
+        const QString text = TextFile::Decode(f.readAll());
+        benchmark::DoNotOptimize(text.size());
+    }
+}
+
+// The same split into one string per line, for reference.
+void BM_ReadLines(benchmark::State& state) {
     TData& d = Data();
     for (auto _ : state) {
         QStringList lines;
@@ -146,6 +158,7 @@ void BM_SortBaseline(benchmark::State& state) {
 
 BENCHMARK(BM_LoadList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePlain)->Unit(benchmark::kMillisecond);

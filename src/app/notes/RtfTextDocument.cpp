@@ -400,6 +400,10 @@ TRtfTable ModelTable(QTextTable* table) {
 
 void Fill(QTextDocument& target, const TRtfDocument& doc) {
     target.clear();
+    QTextCursor edit(&target);
+    // One edit: the layout and the highlighter of an editor see the whole note once, not every
+    // cell as it comes (a big table would be laid out again for each of its cells).
+    edit.beginEditBlock();
     TFiller filler{QTextCursor(&target)};
     for (const TRtfBlock& block : doc.Blocks) {
         if (const auto* para = std::get_if<TRtfParagraph>(&block))
@@ -408,6 +412,7 @@ void Fill(QTextDocument& target, const TRtfDocument& doc) {
             filler.Table(std::get<TRtfTable>(block));
     }
     filler.Finish();
+    edit.endEditBlock();
 }
 
 TRtfDocument Read(const QTextDocument& source) {

@@ -54,7 +54,12 @@ TStdMemo::TStdMemo(QWidget* parent) : QTextEdit(parent) {
 
 void TStdMemo::LoadDocument(const TRtfDocument& doc) {
     document()->setUndoRedoEnabled(false);
+    // A scroll bar that appears once the note is laid out narrows the text, and the whole note
+    // would be laid out again (a big table takes seconds each time): it is there from the start.
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RtfTextDocument::Fill(*document(), doc);
+    setVerticalScrollBarPolicy(policy);
     document()->setUndoRedoEnabled(true);
     document()->setModified(false);
 }

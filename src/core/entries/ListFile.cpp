@@ -26,7 +26,7 @@ const QString KeyEndEntry = QStringLiteral("*EndEntry");
 
 // Integer conversion as the stored files expect it: leading blanks, a sign, decimal or
 // "$"/"0x" hexadecimal digits, nothing after them, within 32 bits.
-bool StrToInt(const QString& s, int& value) {
+bool StrToInt(QStringView s, int& value) {
     qsizetype i = 0;
     while (i < s.size() && s.at(i) == u' ')
         ++i;
@@ -106,9 +106,9 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
                                         const QString& displayName, bool schreiben) {
     TListReadResult result;
     const QString fullName = path + fileName;
-    QStringList lines;
+    TextFile::TLineReader lines;
     TFileStamp stamp;
-    if (!TextFile::ReadLines(fullName, lines, &result.Error, &stamp))
+    if (!lines.Open(fullName, &result.Error, &stamp))
         return result;
 
     TNodeTree& tree = FTree.Tree();
@@ -131,8 +131,16 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
         return result;
     };
 
-    for (int lineNo = 1; lineNo <= lines.size(); ++lineNo) {
-        const QString& line = lines.at(lineNo - 1);
+    // Entries of one folder mostly share their folder and program values: equal values
+    // share one string.
+    QString lastPfad, lastStartDir, lastIconName, lastFileList;
+    const auto shared = [](QStringView value, QString& last) {
+        if (value != last)
+            last = value.toString();
+        return last;
+    };
+    QStringView line;
+    for (int lineNo = 1; lines.Next(line); ++lineNo) {
         if (line.size() <= 8)
             continue;
         qsizetype blanks = 0;
@@ -141,8 +149,8 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
         if (blanks == line.size())
             continue;
         const int n = int(1 + blanks);
-        const QStringView key = QStringView(line).mid(blanks, 9);
-        const QString value = line.mid(blanks + 9);
+        const QStringView key = line.mid(blanks, 9);
+        const QStringView value = line.mid(blanks + 9);
 
         if (key == KeyKurzInfo) {
             if (n <= 1) {
@@ -156,30 +164,30 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
                     last = last->Parent();
                 parent = last->Parent();
             }
-            rec.Reset(value);
+            rec.Reset(value.toString());
         } else if (key == KeyMemo) {
-            note.append(value);
+            note.append(value.toString());
         } else if (key == KeyArt) {
             int art = 0;
             // Only a value that is no number breaks the reading; a number that names no kind is
             // an entry of unknown kind, kept and written back as it was.
             if (!StrToInt(value, art))
-                return fail(lineNo, value, QStringLiteral("Art"));
+                return fail(lineNo, value.toString(), QStringLiteral("Art"));
             rec.Art = art;
         } else if (key == KeyName) {
-            rec.Name = value;
+            rec.Name = value.toString();
         } else if (key == KeyPfad) {
-            rec.Pfad = value;
+            rec.Pfad = shared(value, lastPfad);
         } else if (key == KeyStartDir) {
-            rec.StartDir = value;
+            rec.StartDir = shared(value, lastStartDir);
         } else if (key == KeyStartPar) {
-            rec.StartPar = value;
+            rec.StartPar = value.toString();
         } else if (key == KeyIconName) {
-            rec.IconName = value;
+            rec.IconName = shared(value, lastIconName);
         } else if (key == KeyFileList) {
-            rec.FileList = value;
+            rec.FileList = shared(value, lastFileList);
         } else if (key == KeyFileFilt) {
-            rec.FileFilt = value;
+            rec.FileFilt = value.toString();
             rec.FileFiltLine = lineNo;
         } else if (key == KeyEndEntry) {
             if (!parent) {
@@ -224,6 +232,13 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
             note.clear();
         }
     }
+    if (!lines.Error().isEmpty()) {
+        result.Error = lines.Error() +
+                       QStringLiteral("\r\nDie Liste wird schreibgeschützt angezeigt und nicht gespeichert.");
+        rootEntry->Liste()->FLeseFehler = true;
+        rootEntry->Liste()->FSchreiben = false;
+        return result;
+    }
     result.Complete = true;
     return result;
 }
@@ -236,13 +251,25 @@ struct TStringSink {
     void Append(QStringView s) { Out += s; }
     void AppendAscii(QLatin1StringView s) { Out += s; }
     void AppendBlanks(qsizetype n) { Out += QString(n, u' '); }
+    bool AppendLine(qsizetype indent, QLatin1StringView key, QStringView value) {
+        for (const QChar c : value)
+            if (c == u'\r' || c == u'\n')
+                return false;
+        AppendBlanks(indent);
+        Out += key;
+        Out += value;
+        Out += QLatin1StringView("\r\n");
+        return true;
+    }
 };
 
-bool HasLineBreak(QStringView s) {
-    for (const QChar c : s)
-        if (c == u'\r' || c == u'\n')
-            return true;
-    return false;
+// TStdEntry::IsOneLineLabel without the character table: the control characters are
+// U+0000..U+001F and U+007F..U+009F.
+bool IsOneLine(QStringView label) {
+    for (const QChar c : label)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            return false;
+    return true;
 }
 
 // Calls `put(key, value)` for the one-line values of a record that follow its label and kind,
@@ -295,17 +322,12 @@ bool WriteRecord(const TTreeNode* node, bool rootMode, Sink& out, TRefusal& refu
     if (!e || e->IsTemp())
         return true;
     const qsizetype indent = node->Level() >= 2 ? node->Level() - 1 : 0;
-    const auto put = [&](QLatin1StringView key, QStringView value) {
-        if (indent)
-            out.AppendBlanks(indent);
-        out.AppendAscii(key);
-        out.Append(value);
-        out.AppendAscii(QLatin1StringView("\r\n"));
-    };
+    // Values that cannot hold a line break (labels, kinds, flags, the end line).
+    const auto put = [&](QLatin1StringView key, QStringView value) { out.AppendLine(indent, key, value); };
 
     if (!rootMode) {
         // Labels are kept free of control characters where they are set; this is the last guard.
-        if (TStdEntry::IsOneLineLabel(e->KurzInfo()))
+        if (IsOneLine(e->KurzInfo()))
             put(QLatin1StringView("KurzInfo="), e->KurzInfo());
         else
             put(QLatin1StringView("KurzInfo="), TStdEntry::OneLineLabel(e->KurzInfo()));
@@ -324,21 +346,15 @@ bool WriteRecord(const TTreeNode* node, bool rootMode, Sink& out, TRefusal& refu
     }
     // A line break would turn into records of their own when read back.
     ForEachValue(*e, rootMode, [&](QLatin1StringView key, QStringView value) {
-        if (refusal.Entry)
-            return;
-        if (HasLineBreak(value))
+        if (!refusal.Entry && !out.AppendLine(indent, key, value))
             refusal = {e, key};
-        else
-            put(key, value);
     });
     if (refusal.Entry)
         return false;
     // The note as one text split at every line end: a line holding line ends becomes several.
     for (const QString& line : e->Lines()) {
-        if (!HasLineBreak(line)) {
-            put(QLatin1StringView("Memo    ="), line);
+        if (out.AppendLine(indent, QLatin1StringView("Memo    ="), line))
             continue;
-        }
         for (const QString& part : TextFile::SplitLines(line + QLatin1String("\r\n")))
             put(QLatin1StringView("Memo    ="), part);
     }

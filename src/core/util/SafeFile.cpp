@@ -23,6 +23,11 @@ public:
     TFd& operator=(const TFd&) = delete;
     int Get() const { return FFd; }
     bool Valid() const { return FFd >= 0; }
+    int Release() {
+        const int fd = FFd;
+        FFd = -1;
+        return fd;
+    }
     void Close() {
         if (FFd >= 0)
             ::close(FFd);
@@ -363,6 +368,49 @@ bool Read(const QString& fileName, QByteArray& bytes, QString* error, TFileStamp
     if (stamp)
         *stamp = StampFrom(st);
     return true;
+}
+
+TPieceReader::~TPieceReader() {
+    if (FFd >= 0)
+        ::close(FFd);
+}
+
+bool TPieceReader::Open(const QString& fileName, QString* error, TFileStamp* stamp) {
+    FFileName = fileName;
+    const auto fail = [&](int errnum) {
+        if (error)
+            *error = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                         .arg(fileName, Reason(errnum));
+        return false;
+    };
+    TFd fd(::open(Native(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.Valid())
+        return fail(errno);
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0)
+        return fail(errno);
+    if (S_ISDIR(st.st_mode))
+        return fail(EISDIR);
+    if (FFd >= 0)
+        ::close(FFd);
+    FFd = fd.Release();
+    if (stamp)
+        *stamp = StampFrom(st);
+    return true;
+}
+
+qsizetype TPieceReader::ReadAt(qint64 offset, char* data, qsizetype size, QString* error) {
+    for (;;) {
+        const ssize_t n = ::pread(FFd, data, size_t(size), off_t(offset));
+        if (n >= 0)
+            return n;
+        if (errno == EINTR)
+            continue;
+        if (error)
+            *error = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                         .arg(FFileName, Reason(errno));
+        return -1;
+    }
 }
 
 TFileStamp StampOf(const QString& fileName) {

@@ -31,6 +31,25 @@ struct TWriteOptions {
 bool Write(const QString& fileName, const QByteArray& bytes, const TWriteOptions& options, QString* error);
 // Reads the whole file; `stamp` tells which file was read.
 bool Read(const QString& fileName, QByteArray& bytes, QString* error, TFileStamp* stamp = nullptr);
+// A file read in pieces, for files too big to be held twice.
+class TPieceReader {
+public:
+    TPieceReader() = default;
+    ~TPieceReader();
+    TPieceReader(const TPieceReader&) = delete;
+    TPieceReader& operator=(const TPieceReader&) = delete;
+
+    // False with a German message as Read gives it.
+    bool Open(const QString& fileName, QString* error, TFileStamp* stamp = nullptr);
+    // Reads up to `size` bytes from `offset`: the count read, 0 at the end, -1 with a German
+    // message on failure.
+    qsizetype ReadAt(qint64 offset, char* data, qsizetype size, QString* error);
+
+private:
+    QString FFileName;
+    int FFd = -1;
+};
+
 // The file the name leads to now.
 TFileStamp StampOf(const QString& fileName);
 // Why a system call failed, in German.

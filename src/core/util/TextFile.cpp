@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Windows-1252 code points of the bytes 0x80..0x9F; 0 marks the five unassigned bytes.
@@ -54,9 +58,12 @@ bool EncodeCp1252(const QString& text, QByteArray& out, bool& hasHigh) {
     return true;
 }
 
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(const QByteArray& bytes) {
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. False at the
+// first fault; else `checked` tells how far the bytes hold whole sequences (a sequence cut
+// off at the end may go on in the next piece).
+bool CheckUtf8(QByteArrayView bytes, qsizetype& checked) {
+    const auto* start = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* p = start;
     const uchar* end = p + bytes.size();
     while (p < end) {
         const uchar b = *p;
@@ -78,19 +85,73 @@ bool IsValidUtf8(const QByteArray& bytes) {
         } else {
             return false;
         }
-        if (end - p <= n)
-            return false;
+        if (end - p <= n) {
+            for (const uchar* q = p + 1; q < end; ++q)
+                if ((*q & 0xC0) != 0x80)
+                    return false;
+            break;
+        }
         for (int k = 1; k <= n; ++k) {
             if ((p[k] & 0xC0) != 0x80)
                 return false;
             cp = (cp << 6) | (p[k] & 0x3F);
         }
-        if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+        if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
             return false;
         p += n + 1;
     }
+    checked = p - start;
     return true;
 }
+
+bool IsValidUtf8(QByteArrayView bytes) {
+    qsizetype checked = 0;
+    return CheckUtf8(bytes, checked) && checked == bytes.size();
+}
+
+// Decodes UTF-8 that was checked to be well-formed into `out`, which has room for `size`
+// characters; answers the number written. Should the bytes have changed since, a broken
+// sequence gives U+FFFD per byte instead of reading past the end.
+qsizetype DecodeUtf8(const char* data, qsizetype size, char16_t* out) {
+    const auto* p = reinterpret_cast<const uchar*>(data);
+    const uchar* end = p + size;
+    char16_t* dst = out;
+    const auto follows = [&](int k) {
+        if (end - p <= k)
+            return false;
+        for (int i = 1; i <= k; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        return true;
+    };
+    while (p < end) {
+        const uchar b = *p;
+        if (b < 0x80) {
+            *dst++ = b;
+            ++p;
+        } else if (b >= 0xC2 && b < 0xE0 && follows(1)) {
+            *dst++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (b >= 0xE0 && b < 0xF0 && follows(2)) {
+            *dst++ = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+        } else if (b >= 0xF0 && b <= 0xF4 && follows(3)) {
+            const char32_t cp =
+                ((b & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            *dst++ = QChar::highSurrogate(cp);
+            *dst++ = QChar::lowSurrogate(cp);
+            p += 4;
+        } else {
+            *dst++ = QChar::ReplacementCharacter;
+            ++p;
+        }
+    }
+    return dst - out;
+}
+
+// The size of the pieces a file is read in.
+constexpr qsizetype PieceSize = 1 << 18;
 
 } // namespace
 
@@ -141,6 +202,154 @@ bool ReadLines(const QString& fileName, QStringList& lines, QString* error, TFil
     if (!SafeFile::Read(fileName, bytes, error, stamp))
         return false;
     lines = SplitLines(Decode(bytes));
+    return true;
+}
+
+bool TLineReader::ReadWhole(QByteArray& bytes) {
+    bytes.resize(PieceSize);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const qsizetype n = FFile.ReadAt(done, bytes.data() + done, bytes.size() - done, &FError);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(done);
+    return true;
+}
+
+bool TLineReader::Open(const QString& fileName, QString* error, TFileStamp* stamp) {
+    const auto failed = [&] {
+        if (error)
+            *error = FError;
+        return false;
+    };
+    if (!FFile.Open(fileName, &FError, stamp))
+        return failed();
+    char head[6] = {};
+    const qsizetype headSize = FFile.ReadAt(0, head, 6, &FError);
+    if (headSize < 0)
+        return failed();
+    const QByteArrayView start(head, headSize);
+    const bool bom = start.startsWith("\xEF\xBB\xBF");
+    bool whole = start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF");
+    // A first pass tells whether the bytes are well-formed UTF-8.
+    if (!whole) {
+        FOffset = bom ? 3 : 0;
+        FBuffer.resize(PieceSize);
+        qsizetype kept = 0;
+        bool valid = true;
+        for (qint64 offset = FOffset;;) {
+            const qsizetype n = FFile.ReadAt(offset, FBuffer.data() + kept, FBuffer.size() - kept, &FError);
+            if (n < 0)
+                return failed();
+            if (n == 0) {
+                valid = kept == 0;
+                break;
+            }
+            offset += n;
+            kept += n;
+            qsizetype checked = 0;
+            if (!CheckUtf8(QByteArrayView(FBuffer.constData(), kept), checked)) {
+                valid = false;
+                break;
+            }
+            std::memmove(FBuffer.data(), FBuffer.constData() + checked, size_t(kept - checked));
+            kept -= checked;
+        }
+        if (valid)
+            FMode = TMode::Utf8;
+        else if (!bom)
+            FMode = TMode::Cp1252;
+        else // broken UTF-8 behind the mark decodes as a whole, with its replacement characters
+            whole = true;
+        // A second mark is skipped as well, as by the whole decoding.
+        if (valid && bom && start.startsWith("\xEF\xBB\xBF\xEF\xBB\xBF"))
+            FOffset = 6;
+    }
+    if (whole) {
+        QByteArray bytes;
+        if (!ReadWhole(bytes))
+            return failed();
+        FText = Decode(bytes);
+        FBuffer.clear();
+        FMode = TMode::Text;
+    }
+    return true;
+}
+
+bool TLineReader::Fill() {
+    if (FBegin > 0) {
+        std::memmove(FBuffer.data(), FBuffer.constData() + FBegin, size_t(FEnd - FBegin));
+        FEnd -= FBegin;
+        FBegin = 0;
+    }
+    // A line longer than the buffer makes it grow.
+    if (FEnd == FBuffer.size())
+        FBuffer.resize(qMax(PieceSize, FBuffer.size() * 2));
+    const qsizetype n = FFile.ReadAt(FOffset, FBuffer.data() + FEnd, FBuffer.size() - FEnd, &FError);
+    if (n < 0)
+        return false;
+    if (n == 0)
+        FAtEnd = true;
+    FEnd += n;
+    FOffset += n;
+    return true;
+}
+
+bool TLineReader::Next(QStringView& line) {
+    if (FMode == TMode::Text) {
+        const QChar* d = FText.constData();
+        const qsizetype n = FText.size();
+        if (FPos >= n)
+            return false;
+        qsizetype i = FPos;
+        while (i < n && d[i] != u'\r' && d[i] != u'\n')
+            ++i;
+        line = QStringView(d + FPos, i - FPos);
+        FPos = i + (i + 1 < n && d[i] == u'\r' && d[i + 1] == u'\n' ? 2 : 1);
+        return true;
+    }
+    qsizetype i = FBegin;
+    for (;;) {
+        const char* d = FBuffer.constData();
+        while (i < FEnd && d[i] != '\r' && d[i] != '\n')
+            ++i;
+        // A CR at the end of the bytes read may be followed by its LF in the next piece.
+        if (i < FEnd && (d[i] == '\n' || i + 1 < FEnd || FAtEnd))
+            break;
+        if (FAtEnd) {
+            if (FBegin == FEnd)
+                return false;
+            break;
+        }
+        const qsizetype scanned = i - FBegin;
+        if (!Fill())
+            return false;
+        i = FBegin + scanned;
+    }
+    const char* d = FBuffer.constData();
+    const char* start = d + FBegin;
+    const qsizetype size = i - FBegin;
+    FBegin = qMin(FEnd, i + (i + 1 < FEnd && d[i] == '\r' && d[i + 1] == '\n' ? 2 : 1));
+    // The line buffer keeps its capacity from line to line.
+    if (FLine.size() < size)
+        FLine.resize(qMax(size, FLine.size() * 2));
+    auto* out = reinterpret_cast<char16_t*>(FLine.data());
+    qsizetype length = size;
+    if (FMode == TMode::Utf8) {
+        length = DecodeUtf8(start, size, out);
+    } else {
+        for (qsizetype k = 0; k < size; ++k) {
+            const uchar b = uchar(start[k]);
+            out[k] = (b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80]) ? Cp1252High[b - 0x80] : char16_t(b);
+        }
+    }
+    line = QStringView(out, length);
     return true;
 }
 
@@ -221,6 +430,63 @@ void TBuilder::Append(QStringView s) {
     const QByteArray utf8 = s.toUtf8();
     std::memcpy(Reserve(utf8.size()), utf8.constData(), size_t(utf8.size()));
     FSize += utf8.size();
+}
+
+bool TBuilder::AppendLine(qsizetype indent, QLatin1StringView key, QStringView value) {
+    const qsizetype n = value.size();
+    if (!FUtf8) {
+        // The common case in one reservation and one pass over the value, which also looks
+        // for line breaks.
+        char* dst = Reserve(indent + key.size() + n + 2);
+        std::memset(dst, ' ', size_t(indent));
+        dst += indent;
+        std::memcpy(dst, key.data(), size_t(key.size()));
+        dst += key.size();
+        const auto* src = reinterpret_cast<const char16_t*>(value.data());
+        char16_t all = 0;
+        bool lineBreak = false;
+        qsizetype i = 0;
+#ifdef __SSE2__
+        // Eight characters at a time; a value above 0xFF saturates, and any value of 0x80 or
+        // more is written again below.
+        __m128i orAll = _mm_setzero_si128(), breaks = _mm_setzero_si128();
+        const __m128i cr = _mm_set1_epi16('\r'), lf = _mm_set1_epi16('\n');
+        for (; i + 8 <= n; i += 8) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            orAll = _mm_or_si128(orAll, c);
+            breaks = _mm_or_si128(breaks, _mm_or_si128(_mm_cmpeq_epi16(c, cr), _mm_cmpeq_epi16(c, lf)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(c, c));
+        }
+        lineBreak = _mm_movemask_epi8(breaks) != 0;
+        alignas(16) char16_t lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), orAll);
+        for (const char16_t lane : lanes)
+            all |= lane;
+#endif
+        for (; i < n; ++i) {
+            const char16_t c = src[i];
+            all |= c;
+            lineBreak |= (c == u'\r') | (c == u'\n');
+            dst[i] = char(c);
+        }
+        if (lineBreak)
+            return false;
+        if (all < 0x80) {
+            dst[n] = '\r';
+            dst[n + 1] = '\n';
+            FSize += indent + key.size() + n + 2;
+            return true;
+        }
+    } else {
+        for (const QChar c : value)
+            if (c == u'\r' || c == u'\n')
+                return false;
+    }
+    AppendBlanks(indent);
+    AppendAscii(key);
+    Append(value);
+    AppendAscii(QLatin1StringView("\r\n"));
+    return true;
 }
 
 void TBuilder::AppendAscii(QLatin1StringView s) {

@@ -21,6 +21,39 @@ QStringList SplitLines(const QString& text);
 // Reads and decodes a whole file. False with a German message when it cannot be read;
 // `stamp` tells which file was read.
 bool ReadLines(const QString& fileName, QStringList& lines, QString* error, TFileStamp* stamp = nullptr);
+
+// The lines of a file, read in pieces and decoded one at a time as they are asked for: a file
+// of many megabytes is never held whole, nor as one text, nor as one string per line. Lines
+// split and decode exactly as SplitLines(Decode(bytes)) does.
+class TLineReader {
+public:
+    // Opens the file and settles its encoding. False with a German message when it cannot be
+    // read.
+    bool Open(const QString& fileName, QString* error, TFileStamp* stamp = nullptr);
+    // The next line, valid until the next call; false after the last one, or when the file
+    // cannot be read on (Error() tells then).
+    bool Next(QStringView& line);
+    const QString& Error() const { return FError; }
+
+private:
+    enum class TMode { Utf8, Cp1252, Text };
+    // Reads more bytes behind the ones not yet taken; false on failure.
+    bool Fill();
+    bool ReadWhole(QByteArray& bytes);
+
+    SafeFile::TPieceReader FFile;
+    QByteArray FBuffer;
+    qsizetype FBegin = 0; // bytes not yet taken: [FBegin, FEnd)
+    qsizetype FEnd = 0;
+    qint64 FOffset = 0; // file position behind FEnd
+    bool FAtEnd = false;
+    QString FText; // UTF-16 files and broken UTF-8 behind a byte order mark, decoded whole
+    qsizetype FPos = 0;
+    QString FLine; // the current line, decoded
+    QString FError;
+    TMode FMode = TMode::Utf8;
+};
+
 // Writes every line followed by CR LF. The writes below go through SafeFile: a failed write
 // leaves the old file, or its complete backup copy, intact.
 bool WriteLines(const QString& fileName, const QStringList& lines, QString* error,
@@ -40,6 +73,9 @@ public:
     // Only for ASCII text, such as keys and line ends.
     void AppendAscii(QLatin1StringView s);
     void AppendBlanks(qsizetype n);
+    // One line: `indent` blanks, the ASCII key, the value and CR LF. False, appending nothing,
+    // when the value holds a line break.
+    bool AppendLine(qsizetype indent, QLatin1StringView key, QStringView value);
     QByteArray Finish();
 
 private:
