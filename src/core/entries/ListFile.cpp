@@ -1,6 +1,8 @@
 #include "entries/ListFile.h"
 
+#include "entries/ListRecord.h"
 #include "entries/StdEntry.h"
+#include "merge/ListSnapshot.h"
 #include "services/IconService.h"
 #include "services/PlatformServices.h"
 #include "tree/StdTree.h"
@@ -239,6 +241,11 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
         rootEntry->Liste()->FSchreiben = false;
         return result;
     }
+    // The version read: every byte counted and hashed on the way.
+    TFileStamp& read = rootEntry->Liste()->FDatei;
+    read.HashKnown = lines.ContentHash(read.Hash, read.Size);
+    if (FKeepsBasis)
+        rootEntry->Liste()->FBasis = TListSnapshot::Of(*root);
     result.Complete = true;
     return result;
 }
@@ -270,37 +277,6 @@ bool IsOneLine(QStringView label) {
         if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
             return false;
     return true;
-}
-
-// Calls `put(key, value)` for the one-line values of a record that follow its label and kind,
-// in file order.
-template <typename Put> void ForEachValue(const TStdEntry& e, bool rootMode, Put put) {
-    if (!rootMode) {
-        if (e.Art() == artVerknuepftesProgramm) {
-            put(QLatin1StringView("Name    ="), e.SpezString());
-        } else {
-            if (!e.Name().isEmpty())
-                put(QLatin1StringView("Name    ="), e.Name());
-            if (e.PathSave())
-                put(QLatin1StringView("Pfad    ="), e.Path());
-            if (e.Art() == artVerzeichnis && !e.SpezString().isEmpty())
-                put(QLatin1StringView("FileList="), e.SpezString());
-        }
-        if (const TDataSpezEXE* exe = e.Exe(); exe && e.IsProgram()) {
-            if (!exe->FStartPar.isEmpty())
-                put(QLatin1StringView("StartPar="), exe->FStartPar);
-            if (!exe->FStartPfad.isEmpty())
-                put(QLatin1StringView("StartDir="), exe->FStartPfad);
-        }
-        if (const TDataSpezDir* d = e.Dir(); d && e.Art() == artVerzeichnis) {
-            const char16_t flags[4] = {
-                char16_t(d->FAuswahlDrehen ? u'1' : u'0'), char16_t(d->FIncludeDir ? u'1' : u'0'),
-                char16_t(d->FIncludeHidden ? u'1' : u'0'), char16_t(d->FIncludeSystem ? u'1' : u'0')};
-            put(QLatin1StringView("FileFilt="), QStringView(flags, 4));
-        }
-    }
-    if (!e.IconName().isEmpty())
-        put(QLatin1StringView("IconName="), e.IconName());
 }
 
 // The first value that cannot go on its line: the list is not written.
@@ -345,7 +321,7 @@ bool WriteRecord(const TTreeNode* node, bool rootMode, Sink& out, TRefusal& refu
         put(QLatin1StringView("Art     ="), QStringView(digits + 11 - n, n));
     }
     // A line break would turn into records of their own when read back.
-    ForEachValue(*e, rootMode, [&](QLatin1StringView key, QStringView value) {
+    ListRecord::ForEachValue(*e, rootMode, [&](QLatin1StringView key, QStringView value) {
         if (!refusal.Entry && !out.AppendLine(indent, key, value))
             refusal = {e, key};
     });

@@ -21,6 +21,12 @@ class TListFile {
 public:
     TListFile(TStdTree& tree, const IAssociationLookup& associations);
 
+    TStdTree& Tree() const { return FTree; }
+    const IAssociationLookup& Associations() const { return FAssociations; }
+    // Whether a list read completely keeps the snapshot of what was read (on by default); a
+    // version read only to be compared or merged needs none.
+    void SetKeepsBasis(bool value) { FKeepsBasis = value; }
+
     // `path` is the folder with trailing "/". The caller sorts the tree afterwards.
     // A file that breaks off keeps the nodes read so far and is marked never to be saved.
     TListReadResult ReadListFile(const QString& path, const QString& fileName, const QString& displayName,
@@ -47,4 +53,5 @@ public:
 private:
     TStdTree& FTree;
     const IAssociationLookup& FAssociations;
+    bool FKeepsBasis = true;
 };
