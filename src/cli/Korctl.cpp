@@ -1,6 +1,7 @@
 #include "Korctl.h"
 #include "KorctlEdit.h"
 #include "KorctlLists.h"
+#include "KorctlMerge.h"
 
 #include "entries/ListFile.h"
 #include "entries/StdEntry.h"
@@ -29,7 +30,9 @@ const char* const Usage = "Aufruf:\n"
                           "  korctl lists --dir BENUTZERVERZEICHNIS [--user NAME]\n"
                           "  korctl edit DATEI add ELTERN ART [QUELLE]\n"
                           "  korctl edit DATEI rename KORPFAD BEZEICHNUNG\n"
-                          "  korctl edit DATEI delete KORPFAD\n";
+                          "  korctl edit DATEI delete KORPFAD\n"
+                          "  korctl edit DATEI move|copy KORPFAD ZIELDATEI ZIELKORPFAD\n"
+                          "  korctl merge BASIS MEINE ANDERE [-o ZIEL]\n";
 
 // A headless program context: the tree and what it needs.
 struct TContext {
@@ -151,6 +154,8 @@ int RunKorctl(const QStringList& args, QTextStream& out, QTextStream& err) {
         return RunKorctlLists(args.mid(1), out, err);
     if (command == QLatin1String("edit"))
         return RunKorctlEdit(args.mid(1), out, err);
+    if (command == QLatin1String("merge"))
+        return RunKorctlMerge(args.mid(1), out, err);
     if (command == QLatin1String("assoc") && args.size() == 2)
         return Assoc(args.at(1), out);
     return usage();

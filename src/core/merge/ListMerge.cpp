@@ -21,6 +21,7 @@ template <typename Node> struct TVersionNode {
     bool Subtree = false;              // it or an entry below it was added or changed
     bool NewChild = false;             // a child of it was added
     bool Done = false;                 // theirs: matched in mine; mine: removed
+    bool Kept = false;                 // removed on the other side, kept with all below it
 };
 
 template <typename Node> struct TVersion {
@@ -64,14 +65,16 @@ void MergePart(quint64 mine, quint64 theirs, const quint64* base, bool& take, bo
         conflict = true;
 }
 
-QString UniqueLabel(const TTreeNode* parent, const QString& label) {
+// `label` when no child of `parent` has it (and no number is wanted), else the first free
+// `label` + " (n)".
+QString UniqueLabel(const TTreeNode* parent, const QString& label, bool numbered = false) {
     const auto taken = [&](const QString& text) {
         for (int i = 0; i < parent->ChildCount(); ++i)
             if (parent->Child(i)->Text() == text)
                 return true;
         return false;
     };
-    if (!taken(label))
+    if (!numbered && !taken(label))
         return label;
     for (int n = 1;; ++n) {
         const QString candidate = label + QStringLiteral(" (%1)").arg(n);
@@ -238,14 +241,19 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
                 copies.push_back({x.Node_, y.Node_, i == 0});
             continue;
         }
-        if (!x.Base)
-            continue; // added here
-        // Removed there: it goes unless it, or something below it, was changed here.
+        const bool inKept = x.Parent >= 0 && m.Nodes[size_t(x.Parent)].Kept;
+        if (!x.Base || inKept) {
+            x.Kept = inKept; // added here, or part of a kept branch
+            continue;
+        }
+        // Removed there: it goes unless it, or something below it, was changed here; then it
+        // stays with everything below it.
         if (!x.Subtree) {
             x.Done = true;
             removals.push_back(x.Node_);
             ++result.Removed;
-        } else if (x.Changed || x.NewChild) {
+        } else {
+            x.Kept = true;
             result.Conflicts.append(
                 {TMergeConflict::TKind::ChangedHereRemovedThere, x.Node_->Entry()->korPath(), QString()});
         }
@@ -261,7 +269,7 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
 
     // Theirs that mine has not: added there, or removed here but changed there.
     std::unordered_map<quint64, TTreeNode*> created;
-    std::vector<char> skipped(t.Nodes.size(), 0);
+    std::vector<char> skipped(t.Nodes.size(), 0), kept(t.Nodes.size(), 0);
     const auto mineNode = [&](quint64 key) -> TTreeNode* {
         if (const auto c = created.find(key); c != created.end())
             return c->second;
@@ -273,10 +281,13 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
         const auto& y = t.Nodes[j];
         if (y.Done)
             continue;
-        if (skipped[size_t(y.Parent)] || (y.Base && !y.Subtree)) {
+        const bool inKept = kept[size_t(y.Parent)];
+        if (skipped[size_t(y.Parent)] || (y.Base && !y.Subtree && !inKept)) {
             skipped[j] = 1; // removed here, and nothing there to keep
             continue;
         }
+        // Removed here but changed there: it comes back with everything below it.
+        kept[j] = inKept || y.Base;
         TTreeNode* parent = mineNode(t.Nodes[size_t(y.Parent)].Key);
         if (!parent)
             parent = mine;
@@ -292,7 +303,7 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
                     twin = parent->Child(k);
             result.Conflicts.append({TMergeConflict::TKind::BothChanged,
                                      twin ? twin->Entry()->korPath() : node->Entry()->korPath(), label});
-        } else if (y.Base && (y.Changed || y.NewChild)) {
+        } else if (y.Base && !inKept) {
             result.Conflicts.append(
                 {TMergeConflict::TKind::ChangedThereRemovedHere, node->Entry()->korPath(), QString()});
         }
@@ -301,7 +312,7 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
     // Changed on both sides: mine stays, theirs goes beside it.
     for (const TCopy& copy : copies) {
         if (copy.Root) {
-            const QString label = UniqueLabel(mine, mine->Text());
+            const QString label = UniqueLabel(mine, mine->Text(), true);
             apply.AddRootCopy(*copy.Source, label);
             result.Conflicts.append({TMergeConflict::TKind::RootNote, mine->Text(), label});
             continue;
