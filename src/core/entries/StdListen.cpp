@@ -8,7 +8,6 @@
 #include "settings/UserPar.h"
 #include "tree/StdTree.h"
 
-#include "util/DiskVersion.h"
 #include "util/TextFile.h"
 
 #include <QDateTime>
@@ -202,10 +201,7 @@ TListSync::TDecision TStdListen::SaveList(TTreeNode* root, bool attended, QStrin
     TStdEntry* e = root->Entry();
     TDataSpezListe* l = e->Liste();
     // Another version may have arrived since the question: it is merged or asked for again.
-    for (int round = 0;; ++round) {
-        const DiskVersion::TLook look = DiskVersion::Look(e->RealPathAndName(), l->FDatei);
-        if (look != DiskVersion::TLook::Differs)
-            break;
+    for (int round = 0; FSync.DiskState(root) == TListSync::TState::Changed; ++round) {
         if (round == 3) {
             if (error)
                 *error = QStringLiteral("Die Datei \"%1\" wird gerade fortwährend von anderen geändert.")

@@ -52,17 +52,15 @@ TListSync::TState TListSync::Check(TTreeNode* root, std::unique_ptr<TOther>* oth
     case DiskVersion::TLook::Differs:
         break;
     }
-    // Only the content can tell now; reading it is what a merge needs anyway.
-    std::unique_ptr<TOther> read = ReadOther(root);
-    read->Found = found;
-    const TFileStamp& now = read->Stamp();
-    if (read->Complete() && l->FDatei.HashKnown && now.HashKnown && now.Hash == l->FDatei.Hash &&
-        now.Size == l->FDatei.Size) {
-        l->FDatei = now; // written again alike: its new size and times are the version now
+    // Only the content can tell now: its hash first, which holds nothing of it; the whole
+    // list is read only when it did change. Written again alike, the file's new size and
+    // times are the version now.
+    if (DiskVersion::SameContent(root->Entry()->RealPathAndName(), l->FDatei))
         return TState::Unchanged;
+    if (other) {
+        *other = ReadOther(root);
+        (*other)->Found = found;
     }
-    if (other)
-        *other = std::move(read);
     return TState::Changed;
 }
 
@@ -126,9 +124,14 @@ TListSync::TDecision TListSync::BeforeSave(TTreeNode* root, bool attended) {
     }
     if (answer == AnswerOverwrite) {
         // Saved over: what is not in this list now was removed on purpose.
-        if (other->Complete())
+        if (other->Complete()) {
             l->FBasis = TListSnapshot::Of(*other->Read.Root);
-        l->FDatei = other->Stamp();
+            l->FDatei = other->Stamp();
+        } else {
+            // Its hash, so that the last look before writing knows it again.
+            const TFileStamp version = DiskVersion::VersionOf(root->Entry()->RealPathAndName());
+            l->FDatei = version.Exists ? version : other->Found;
+        }
         return TDecision::Write;
     }
     return TDecision::Cancel;

@@ -23,7 +23,7 @@ TLook Look(const QString& fileName, const TFileStamp& loaded, TFileStamp* curren
         return TLook::Foreign; // a link to nothing
     const bool link = S_ISLNK(lst.st_mode);
     if (now.SameFile(loaded))
-        return now.SameVersion(loaded) ? TLook::Same : TLook::Differs;
+        return now.SameVersion(loaded) && !loaded.Racy() ? TLook::Same : TLook::Differs;
     // Another file took the name. Only an ordinary file of its own, as a save that writes a
     // new file and renames it over the old one leaves it, may be compared and written over.
     struct stat st {};
@@ -33,12 +33,24 @@ TLook Look(const QString& fileName, const TFileStamp& loaded, TFileStamp* curren
 }
 
 TFileStamp VersionOf(const QString& fileName) {
-    QByteArray bytes;
+    SafeFile::TPieceReader file;
     TFileStamp stamp;
-    if (!SafeFile::Read(fileName, bytes, nullptr, &stamp))
+    if (!file.Open(fileName, nullptr, &stamp))
         return {};
-    stamp.Size = bytes.size();
-    stamp.Hash = HashOf(bytes);
+    // In pieces: a big list is hashed without being held.
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    TContentHasher hasher;
+    for (qint64 offset = 0;;) {
+        const qsizetype n = file.ReadAt(offset, piece.data(), piece.size(), nullptr);
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        hasher.Add(piece.constData(), n);
+        offset += n;
+    }
+    stamp.Size = hasher.Size();
+    stamp.Hash = hasher.Finish();
     stamp.HashKnown = true;
     return stamp;
 }
@@ -53,11 +65,17 @@ bool Changed(const QString& fileName, TFileStamp& loaded) {
     case TLook::Foreign:
         break;
     }
+    return !SameContent(fileName, loaded);
+}
+
+bool SameContent(const QString& fileName, TFileStamp& loaded) {
+    if (!loaded.HashKnown)
+        return false;
     const TFileStamp now = VersionOf(fileName);
-    if (!now.Exists || !loaded.HashKnown || now.Hash != loaded.Hash || now.Size != loaded.Size)
-        return true;
+    if (!now.Exists || now.Hash != loaded.Hash || now.Size != loaded.Size)
+        return false;
     loaded = now;
-    return false;
+    return true;
 }
 
 } // namespace DiskVersion

@@ -28,4 +28,8 @@ TFileStamp VersionOf(const QString& fileName);
 // the content is not read again next time.
 bool Changed(const QString& fileName, TFileStamp& loaded);
 
+// Whether the file holds what `loaded` hashed (read in pieces, never whole); if so, `loaded`
+// takes its new size and times.
+bool SameContent(const QString& fileName, TFileStamp& loaded);
+
 } // namespace DiskVersion

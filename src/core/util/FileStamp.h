@@ -14,6 +14,7 @@ struct TFileStamp {
     qint64 Size = -1;
     qint64 Modified = 0; // nanoseconds since the epoch
     qint64 Changed = 0;  // status change time: moves with every write, and nobody can set it
+    qint64 Taken = 0;    // when these facts were taken, nanoseconds since the epoch
     bool HashKnown = false;
     TContentHash Hash;
 
@@ -24,5 +25,12 @@ struct TFileStamp {
     bool SameVersion(const TFileStamp& other) const {
         return SameFile(other) && Size == other.Size && Modified == other.Modified &&
                Changed == other.Changed;
+    }
+    // Written so shortly before the facts were taken that a second write could have kept the
+    // same times (file systems count time in steps, network ones in seconds): only the
+    // content can tell then.
+    bool Racy() const {
+        constexpr qint64 Step = 2'000'000'000;
+        return Exists && qMax(Modified, Changed) + Step > Taken;
     }
 };

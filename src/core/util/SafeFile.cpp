@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -50,6 +51,9 @@ TFileStamp StampFrom(const struct stat& st) {
     stamp.Size = qint64(st.st_size);
     stamp.Modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     stamp.Changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    stamp.Taken = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
     return stamp;
 }
 
