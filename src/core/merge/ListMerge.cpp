@@ -5,6 +5,7 @@
 #include "services/IconService.h"
 #include "tree/StdTree.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -219,6 +220,11 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
     std::vector<TTake> takes;
     std::vector<TCopy> copies;
     std::vector<TTreeNode*> removals;
+    // Each conflict with the entry it is about, to be told in the list's order at the end.
+    std::vector<std::pair<const TTreeNode*, TMergeConflict>> conflicts;
+    const auto report = [&](const TTreeNode* node, TMergeConflict::TKind kind, const QString& copy = {}) {
+        conflicts.push_back({node, {kind, node->Entry()->korPath(), copy}});
+    };
 
     // Mine, entry by entry.
     for (size_t i = 0; i < m.Nodes.size(); ++i) {
@@ -254,8 +260,7 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
             ++result.Removed;
         } else {
             x.Kept = true;
-            result.Conflicts.append(
-                {TMergeConflict::TKind::ChangedHereRemovedThere, x.Node_->Entry()->korPath(), QString()});
+            report(x.Node_, TMergeConflict::TKind::ChangedHereRemovedThere);
         }
     }
 
@@ -301,11 +306,9 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
             for (int k = 0; k < parent->ChildCount() && !twin; ++k)
                 if (parent->Child(k)->Text() == y.Node_->Text())
                     twin = parent->Child(k);
-            result.Conflicts.append({TMergeConflict::TKind::BothChanged,
-                                     twin ? twin->Entry()->korPath() : node->Entry()->korPath(), label});
+            report(twin ? twin : node, TMergeConflict::TKind::BothChanged, label);
         } else if (y.Base && !inKept) {
-            result.Conflicts.append(
-                {TMergeConflict::TKind::ChangedThereRemovedHere, node->Entry()->korPath(), QString()});
+            report(node, TMergeConflict::TKind::ChangedThereRemovedHere);
         }
     }
 
@@ -314,13 +317,13 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
         if (copy.Root) {
             const QString label = UniqueLabel(mine, mine->Text(), true);
             apply.AddRootCopy(*copy.Source, label);
-            result.Conflicts.append({TMergeConflict::TKind::RootNote, mine->Text(), label});
+            report(mine, TMergeConflict::TKind::RootNote, label);
             continue;
         }
         TTreeNode* parent = copy.Of->Parent();
         const QString label = UniqueLabel(parent, copy.Of->Text());
         apply.AddCopy(parent, *copy.Source, label);
-        result.Conflicts.append({TMergeConflict::TKind::BothChanged, copy.Of->Entry()->korPath(), label});
+        report(copy.Of, TMergeConflict::TKind::BothChanged, label);
     }
 
     for (TTreeNode* node : removals) {
@@ -328,5 +331,12 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
         FTree.Tree().Delete(node);
     }
     FTree.Sort(mine);
+
+    std::unordered_map<const TTreeNode*, int> order;
+    TNodeTree::ForEachIn(*mine, [&](TTreeNode& n) { order.emplace(&n, int(order.size())); });
+    std::stable_sort(conflicts.begin(), conflicts.end(),
+                     [&](const auto& a, const auto& b) { return order.at(a.first) < order.at(b.first); });
+    for (const auto& c : conflicts)
+        result.Conflicts.append(c.second);
     return result;
 }
