@@ -56,20 +56,20 @@ void TestKorctlMerge::merges_data() {
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("errors");
-    QTest::newRow("changes on both sides") << With(Base, "{alt}", "{mein}") << With(Base, "=brief.odt", "=b.odt")
-                                           << With(With(Base, "{alt}", "{mein}"), "=brief.odt", "=b.odt") << 0
-                                           << QStringList();
-    QTest::newRow("conflicts") << With(With(Base, "{alt}", "{mein}"), "{n}", "{meine Notiz}")
-                               << With(Base, "{alt}", "{dein}").remove("\nNotiz|240|{n}")
-                               << With(With(Base, "  Angebot|240|{alt}",
-                                            "  Angebot|240|{mein}\n  Angebot (1)|240|{dein}"),
-                                       "{n}", "{meine Notiz}")
-                               << 1
-                               << QStringList{"\"Meine|Kunden|Angebot\" wurde hier und in der anderen Fassung "
-                                              "verschieden geändert: Ihre Fassung bleibt, die andere steht "
-                                              "daneben als \"Angebot (1)\".",
-                                              "\"Meine|Notiz\" wurde in der anderen Fassung entfernt, hier aber "
-                                              "geändert oder ergänzt: Der Eintrag bleibt erhalten."};
+    QTest::newRow("changes on both sides")
+        << With(Base, "{alt}", "{mein}") << With(Base, "=brief.odt", "=b.odt")
+        << With(With(Base, "{alt}", "{mein}"), "=brief.odt", "=b.odt") << 0 << QStringList();
+    QTest::newRow("conflicts")
+        << With(With(Base, "{alt}", "{mein}"), "{n}", "{meine Notiz}")
+        << With(Base, "{alt}", "{dein}").remove("\nNotiz|240|{n}")
+        << With(With(Base, "  Angebot|240|{alt}", "  Angebot|240|{mein}\n  Angebot (1)|240|{dein}"), "{n}",
+                "{meine Notiz}")
+        << 1
+        << QStringList{"\"Meine|Kunden|Angebot\" wurde hier und in der anderen Fassung "
+                       "verschieden geändert: Ihre Fassung bleibt, die andere steht "
+                       "daneben als \"Angebot (1)\".",
+                       "\"Meine|Notiz\" wurde in der anderen Fassung entfernt, hier aber "
+                       "geändert oder ergänzt: Der Eintrag bleibt erhalten."};
 }
 
 void TestKorctlMerge::merges() {

@@ -46,15 +46,20 @@ struct TMergeFixture : TTreeFixture {
         Tree.Sort(r.Root);
         return r.Root;
     }
-    // Merges and gives the outline of the result with the conflicts' kinds.
+    // Merges and gives the outline of the result with the conflicts' kinds. Theirs is taken as
+    // its reading collected it (as before a save), or by a walk over its nodes.
     QString Merge(const QString& base, const QString& mine, const QString& theirs,
-                  QStringList* kinds = nullptr, TMergeResult* out = nullptr) {
+                  QStringList* kinds = nullptr, TMergeResult* out = nullptr, bool asRead = false) {
         TTreeNode* b = Read("Basis", base);
         const auto snapshot = b->Entry()->Liste()->FBasis;
         Nodes().Delete(b);
         TTreeNode* m = Read("Meine", mine);
-        TTreeNode* t = Read("Andere", theirs);
-        const TMergeResult r = TListMerge(Tree).Merge(m, *snapshot, *t);
+        std::vector<ListKeys::TKeyed> index;
+        Files.SetIndex(asRead ? &index : nullptr);
+        Env.WriteFile("Andere.Liste", ListFromOutline(theirs));
+        TTreeNode* t = Files.ReadListFile(Env.Path() + "/", "Andere.Liste", "Andere", true).Root;
+        Files.SetIndex(nullptr);
+        const TMergeResult r = TListMerge(Tree).Merge(m, *snapshot, *t, &index);
         const QString result = OutlineOf(*m);
         if (kinds) {
             static const char* names[] = {"beide", "hier", "dort", "Wurzel"};
@@ -181,6 +186,9 @@ void TestListMerge::merge() {
     const QString result = f.Merge(Base, mine, theirs, &kinds);
     QCOMPARE(result, f.Sorted(expected));
     QCOMPARE(kinds, conflicts);
+    QStringList kindsAsRead;
+    QCOMPARE(f.Merge(Base, mine, theirs, &kindsAsRead, nullptr, true), result);
+    QCOMPARE(kindsAsRead, conflicts);
 
     // Without changes here the result is theirs, and without changes there it is mine: a list
     // read again is exactly its file, and a save over an unchanged file keeps all of mine.
@@ -240,7 +248,7 @@ void TestListMerge::resultIsStoredAndReadBackAlike() {
     f.Tree.Sort(back.Root);
     QCOMPARE(OutlineOf(*back.Root), merged);
     QCOMPARE(back.Root->Entry()->Liste()->FBasis->Count(), written->Count());
-    ListKeys::ForEachKeyed(*back.Root, [&](const TTreeNode& n, quint64 key, quint64) {
+    ListKeys::ForEachKeyed(*back.Root, [&](const TTreeNode& n, quint64 key, qsizetype) {
         QVERIFY(written->Find(key) && *written->Find(key) == ListKeys::HashRecord(n, &n == back.Root));
     });
 }
@@ -258,7 +266,7 @@ void TestListMerge::snapshotIgnoresTheRootLabelAndDirectoryContent() {
     const auto sb = TListSnapshot::Of(*b);
     QCOMPARE(sa->Count(), sb->Count());
     int same = 0;
-    ListKeys::ForEachKeyed(*b, [&](const TTreeNode& n, quint64 key, quint64) {
+    ListKeys::ForEachKeyed(*b, [&](const TTreeNode& n, quint64 key, qsizetype) {
         const TRecordHash* h = sa->Find(key);
         QVERIFY2(h, qPrintable(n.Text()));
         same += *h == ListKeys::HashRecord(n, &n == b);

@@ -126,6 +126,15 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
     TTreeNode* parent = nullptr;
     TRecord rec;
     QStringList note;
+    // Keys and records are taken while each record is fresh: the snapshot of what was read
+    // costs little then. keyAt[level] is the key of the last node read on that level.
+    const bool keyed = FKeepsBasis || FIndex;
+    std::vector<ListKeys::TKeyed> ownIndex;
+    std::vector<ListKeys::TKeyed>& index = FIndex ? *FIndex : ownIndex;
+    index.clear();
+    if (keyed)
+        index.push_back({root, 0, 0, {}}); // its record is complete at the end
+    std::vector<quint64> keyAt{0};
     const auto fail = [&](int line, const QString& value, const QString& key) {
         result.Error = ReadError(fullName, line, value, key);
         rootEntry->Liste()->FLeseFehler = true;
@@ -229,6 +238,13 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
                     e->InitDir(dir);
                     node->SetForceButtons(true);
                 }
+                if (keyed) {
+                    const size_t level = size_t(node->Level());
+                    const quint64 key = ListKeys::ChildKey(keyAt[level - 1], *node);
+                    keyAt.resize(level + 1);
+                    keyAt[level] = key;
+                    index.push_back({node, key, keyAt[level - 1], ListKeys::HashRecord(*node, false, true)});
+                }
                 last = node;
             }
             note.clear();
@@ -244,8 +260,18 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
     // The version read: every byte counted and hashed on the way.
     TFileStamp& read = rootEntry->Liste()->FDatei;
     read.HashKnown = lines.ContentHash(read.Hash, read.Size);
-    if (FKeepsBasis)
-        rootEntry->Liste()->FBasis = TListSnapshot::Of(*root);
+    if (keyed) {
+        index.front().Hash = ListKeys::HashRecord(*root, true, true);
+        std::shared_ptr<const TListSnapshot> basis = TListSnapshot::Of(index);
+        if (!basis) {
+            // Twins: only a walk that counts them in their order tells them apart.
+            index.clear();
+            if (FKeepsBasis)
+                basis = TListSnapshot::Of(*root);
+        }
+        if (FKeepsBasis)
+            rootEntry->Liste()->FBasis = basis;
+    }
     result.Complete = true;
     return result;
 }

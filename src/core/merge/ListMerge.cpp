@@ -15,39 +15,99 @@ namespace {
 template <typename Node> struct TVersionNode {
     Node* Node_ = nullptr;
     quint64 Key = 0;
-    qsizetype Parent = -1; // index; -1 for the root
-    TRecordHash Hash;
+    qsizetype Parent = -1;             // index; -1 for the root
+    qsizetype End = 0;                 // the index after its subtree
+    qsizetype Other = -1;              // the same place in the other version
     const TRecordHash* Base = nullptr; // the record in the base version; none: added
-    bool Changed = false;              // added, or its record differs from the base
-    bool Subtree = false;              // it or an entry below it was added or changed
-    bool NewChild = false;             // a child of it was added
-    bool Done = false;                 // theirs: matched in mine; mine: removed
-    bool Kept = false;                 // removed on the other side, kept with all below it
+    TRecordHash Hash;
+    bool Hashed = false;
+    bool Done = false; // theirs: matched in mine; mine: removed
+    bool Kept = false; // removed on the other side, kept with all below it
 };
 
+// A version of the list: its stored nodes with their keys, matched with the base by key.
 template <typename Node> struct TVersion {
     std::vector<TVersionNode<Node>> Nodes;
-    std::unordered_map<quint64, qsizetype> Index;
 
-    TVersion(Node& root, const TListSnapshot& base) {
-        ListKeys::ForEachKeyed(root, [&](const TTreeNode& n, quint64 key, quint64 parentKey) {
+    // Keys taken now, by a walk over the nodes; records hashed when asked for.
+    explicit TVersion(Node& root) {
+        ListKeys::ForEachKeyed(root, [&](const TTreeNode& n, quint64 key, qsizetype parent) {
             TVersionNode<Node> v;
             v.Node_ = const_cast<Node*>(&n);
             v.Key = key;
-            if (&n != &root)
-                v.Parent = Index.at(parentKey);
-            v.Hash = ListKeys::HashRecord(n, &n == &root);
-            v.Base = base.Find(key);
-            v.Changed = !v.Base || !(*v.Base == v.Hash);
-            v.Subtree = v.Changed;
-            Index.emplace(key, qsizetype(Nodes.size()));
+            v.Parent = parent;
             Nodes.push_back(v);
         });
+        Finish();
+    }
+    // Keys and records as the reading of the version collected them, in file order.
+    explicit TVersion(const std::vector<ListKeys::TKeyed>& read) {
+        Nodes.reserve(read.size());
+        std::vector<qsizetype> atLevel; // the last node read on each level
+        for (const ListKeys::TKeyed& k : read) {
+            TVersionNode<Node> v;
+            v.Node_ = const_cast<Node*>(k.Node);
+            v.Key = k.Key;
+            v.Hash = k.Hash;
+            v.Hashed = true;
+            const size_t level = Nodes.empty() ? 0 : size_t(k.Node->Level() - read.front().Node->Level());
+            v.Parent = level == 0 ? -1 : atLevel[level - 1];
+            atLevel.resize(level + 1);
+            atLevel[level] = qsizetype(Nodes.size());
+            Nodes.push_back(v);
+        }
+        Finish();
+    }
+
+    const TRecordHash& Hash(qsizetype i) {
+        TVersionNode<Node>& v = Nodes[size_t(i)];
+        if (!v.Hashed) {
+            v.Hash = ListKeys::HashRecord(*v.Node_, i == 0);
+            v.Hashed = true;
+        }
+        return v.Hash;
+    }
+    // Added, or its record differs from the base.
+    bool Changed(qsizetype i) {
+        const TRecordHash* base = Nodes[size_t(i)].Base;
+        return !base || !(*base == Hash(i));
+    }
+    // It, or an entry below it, was added or changed.
+    bool SubtreeChanged(qsizetype i) {
+        for (qsizetype k = i; k < Nodes[size_t(i)].End; ++k)
+            if (Changed(k))
+                return true;
+        return false;
+    }
+    // Sorted keys with their indices, to be matched in one pass with another sorted list.
+    std::vector<std::pair<quint64, qsizetype>> ByKey() const {
+        std::vector<std::pair<quint64, qsizetype>> keys;
+        keys.reserve(Nodes.size());
+        for (size_t i = 0; i < Nodes.size(); ++i)
+            keys.emplace_back(Nodes[i].Key, qsizetype(i));
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+    // Every node learns its record in the base.
+    void MatchBase(const std::vector<std::pair<quint64, qsizetype>>& keys, const TListSnapshot& base) {
+        const auto& items = base.Items();
+        auto b = items.begin();
+        for (const auto& [key, i] : keys) {
+            while (b != items.end() && b->Key < key)
+                ++b;
+            if (b != items.end() && b->Key == key)
+                Nodes[size_t(i)].Base = &b->Hash;
+        }
+    }
+
+private:
+    void Finish() {
         // Children come after their parents: going backwards, every subtree is complete.
-        for (qsizetype i = qsizetype(Nodes.size()) - 1; i > 0; --i) {
-            TVersionNode<Node>& p = Nodes[size_t(Nodes[size_t(i)].Parent)];
-            p.Subtree = p.Subtree || Nodes[size_t(i)].Subtree;
-            p.NewChild = p.NewChild || !Nodes[size_t(i)].Base;
+        for (size_t i = 0; i < Nodes.size(); ++i)
+            Nodes[i].End = qsizetype(i) + 1;
+        for (size_t i = Nodes.size(); i-- > 1;) {
+            TVersionNode<Node>& p = Nodes[size_t(Nodes[i].Parent)];
+            p.End = qMax(p.End, Nodes[i].End);
         }
     }
 };
@@ -200,10 +260,29 @@ private:
 
 } // namespace
 
-TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const TTreeNode& theirs) {
+TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const TTreeNode& theirs,
+                               const std::vector<ListKeys::TKeyed>* theirsIndex) {
     TMergeResult result;
-    TVersion<TTreeNode> m(*mine, base);
-    TVersion<const TTreeNode> t(const_cast<TTreeNode&>(theirs), base);
+    TVersion<TTreeNode> m(*mine);
+    const bool read = theirsIndex && !theirsIndex->empty() && theirsIndex->front().Node == &theirs;
+    TVersion<const TTreeNode> t = read ? TVersion<const TTreeNode>(*theirsIndex)
+                                       : TVersion<const TTreeNode>(const_cast<TTreeNode&>(theirs));
+    // Matched by key in sorted order: one pass each, no lookups.
+    {
+        const auto mk = m.ByKey();
+        const auto tk = t.ByKey();
+        m.MatchBase(mk, base);
+        t.MatchBase(tk, base);
+        auto j = tk.begin();
+        for (const auto& [key, i] : mk) {
+            while (j != tk.end() && j->first < key)
+                ++j;
+            if (j != tk.end() && j->first == key) {
+                m.Nodes[size_t(i)].Other = j->second;
+                t.Nodes[size_t(j->second)].Other = i;
+            }
+        }
+    }
     TApply apply(FTree, mine);
     const TTreeUpdate bracket(FTree.Tree());
 
@@ -220,6 +299,8 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
     std::vector<TTake> takes;
     std::vector<TCopy> copies;
     std::vector<TTreeNode*> removals;
+    // Parents whose children are no longer in order.
+    std::vector<TTreeNode*> unsorted;
     // Each conflict with the entry it is about, to be told in the list's order at the end.
     std::vector<std::pair<const TTreeNode*, TMergeConflict>> conflicts;
     const auto report = [&](const TTreeNode* node, TMergeConflict::TKind kind, const QString& copy = {}) {
@@ -227,20 +308,24 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
     };
 
     // Mine, entry by entry.
-    for (size_t i = 0; i < m.Nodes.size(); ++i) {
-        auto& x = m.Nodes[i];
+    for (qsizetype i = 0; i < qsizetype(m.Nodes.size()); ++i) {
+        auto& x = m.Nodes[size_t(i)];
         if (x.Parent >= 0 && m.Nodes[size_t(x.Parent)].Done) {
             x.Done = true; // goes with its parent
             ++result.Removed;
             continue;
         }
-        if (const auto it = t.Index.find(x.Key); it != t.Index.end()) {
-            auto& y = t.Nodes[size_t(it->second)];
+        if (x.Other >= 0) {
+            auto& y = t.Nodes[size_t(x.Other)];
             y.Done = true;
+            // Unchanged there: mine stays as it is, whatever it is.
+            const TRecordHash& th = t.Hash(x.Other);
+            if (y.Base && *y.Base == th)
+                continue;
+            const TRecordHash& mh = m.Hash(i);
             bool takeValues = false, takeNote = false, conflictValues = false, conflictNote = false;
-            MergePart(x.Hash.Values, y.Hash.Values, x.Base ? &x.Base->Values : nullptr, takeValues,
-                      conflictValues);
-            MergePart(x.Hash.Note, y.Hash.Note, x.Base ? &x.Base->Note : nullptr, takeNote, conflictNote);
+            MergePart(mh.Values, th.Values, x.Base ? &x.Base->Values : nullptr, takeValues, conflictValues);
+            MergePart(mh.Note, th.Note, x.Base ? &x.Base->Note : nullptr, takeNote, conflictNote);
             if (takeValues || takeNote)
                 takes.push_back({x.Node_, y.Node_, takeValues, takeNote, i == 0});
             if (conflictValues || conflictNote)
@@ -254,7 +339,7 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
         }
         // Removed there: it goes unless it, or something below it, was changed here; then it
         // stays with everything below it.
-        if (!x.Subtree) {
+        if (!m.SubtreeChanged(i)) {
             x.Done = true;
             removals.push_back(x.Node_);
             ++result.Removed;
@@ -265,41 +350,43 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
     }
 
     for (const TTake& take : takes) {
-        if (take.Values)
+        if (take.Values) {
+            const int art = take.Node->Entry()->Art();
             apply.TakeValues(take.Node, *take.Source, take.Root);
+            if (take.Node->Entry()->Art() != art && take.Node->Parent())
+                unsorted.push_back(take.Node->Parent()); // a kind of another order
+        }
         if (take.Note)
             apply.TakeNote(take.Node, *take.Source);
     }
     result.Changed = int(takes.size());
 
     // Theirs that mine has not: added there, or removed here but changed there.
-    std::unordered_map<quint64, TTreeNode*> created;
-    std::vector<char> skipped(t.Nodes.size(), 0), kept(t.Nodes.size(), 0);
-    const auto mineNode = [&](quint64 key) -> TTreeNode* {
-        if (const auto c = created.find(key); c != created.end())
-            return c->second;
-        if (const auto j = m.Index.find(key); j != m.Index.end() && !m.Nodes[size_t(j->second)].Done)
-            return m.Nodes[size_t(j->second)].Node_;
-        return nullptr;
-    };
-    for (size_t j = 1; j < t.Nodes.size(); ++j) {
-        const auto& y = t.Nodes[j];
+    std::vector<TTreeNode*> counterpart(t.Nodes.size(), nullptr); // in mine
+    for (size_t j = 0; j < t.Nodes.size(); ++j)
+        if (t.Nodes[j].Other >= 0 && !m.Nodes[size_t(t.Nodes[j].Other)].Done)
+            counterpart[j] = m.Nodes[size_t(t.Nodes[j].Other)].Node_;
+    std::vector<char> skipped(t.Nodes.size(), 0);
+    for (qsizetype j = 1; j < qsizetype(t.Nodes.size()); ++j) {
+        auto& y = t.Nodes[size_t(j)];
         if (y.Done)
             continue;
-        const bool inKept = kept[size_t(y.Parent)];
-        if (skipped[size_t(y.Parent)] || (y.Base && !y.Subtree && !inKept)) {
-            skipped[j] = 1; // removed here, and nothing there to keep
+        const bool inKept = t.Nodes[size_t(y.Parent)].Kept;
+        if (skipped[size_t(y.Parent)] || (y.Base && !inKept && !t.SubtreeChanged(j))) {
+            skipped[size_t(j)] = 1; // removed here, and nothing there to keep
             continue;
         }
         // Removed here but changed there: it comes back with everything below it.
-        kept[j] = inKept || y.Base;
-        TTreeNode* parent = mineNode(t.Nodes[size_t(y.Parent)].Key);
+        y.Kept = inKept || y.Base;
+        TTreeNode* parent = counterpart[size_t(y.Parent)];
         if (!parent)
             parent = mine;
         const QString label = UniqueLabel(parent, y.Node_->Text());
         TTreeNode* node = apply.AddCopy(parent, *y.Node_, label);
-        created.emplace(y.Key, node);
+        counterpart[size_t(j)] = node;
         ++result.Added;
+        if (t.Nodes[size_t(y.Parent)].Other >= 0)
+            unsorted.push_back(parent); // a new child among the ones there were
         if (label != y.Node_->Text()) {
             // Both added an entry of this label, of different kinds.
             const TTreeNode* twin = nullptr;
@@ -317,12 +404,14 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
         if (copy.Root) {
             const QString label = UniqueLabel(mine, mine->Text(), true);
             apply.AddRootCopy(*copy.Source, label);
+            unsorted.push_back(mine);
             report(mine, TMergeConflict::TKind::RootNote, label);
             continue;
         }
         TTreeNode* parent = copy.Of->Parent();
         const QString label = UniqueLabel(parent, copy.Of->Text());
         apply.AddCopy(parent, *copy.Source, label);
+        unsorted.push_back(parent);
         report(copy.Of, TMergeConflict::TKind::BothChanged, label);
     }
 
@@ -330,13 +419,24 @@ TMergeResult TListMerge::Merge(TTreeNode* mine, const TListSnapshot& base, const
         node->Entry()->SetModification(true);
         FTree.Tree().Delete(node);
     }
-    FTree.Sort(mine);
+    // Only where something came in: a big list is not sorted anew for a few changes. An
+    // entry taken over with its branch came in the other version's order.
+    std::sort(unsorted.begin(), unsorted.end());
+    unsorted.erase(std::unique(unsorted.begin(), unsorted.end()), unsorted.end());
+    for (TTreeNode* parent : unsorted)
+        FTree.Sort(parent, false);
+    for (size_t j = 1; j < t.Nodes.size(); ++j)
+        if (counterpart[j] && t.Nodes[j].Other < 0 && counterpart[j]->HasChildren() &&
+            t.Nodes[size_t(t.Nodes[j].Parent)].Other >= 0)
+            FTree.Sort(counterpart[j]); // the top of a branch taken over
 
-    std::unordered_map<const TTreeNode*, int> order;
-    TNodeTree::ForEachIn(*mine, [&](TTreeNode& n) { order.emplace(&n, int(order.size())); });
-    std::stable_sort(conflicts.begin(), conflicts.end(),
-                     [&](const auto& a, const auto& b) { return order.at(a.first) < order.at(b.first); });
-    for (const auto& c : conflicts)
-        result.Conflicts.append(c.second);
+    if (!conflicts.empty()) {
+        std::unordered_map<const TTreeNode*, int> order;
+        TNodeTree::ForEachIn(*mine, [&](TTreeNode& n) { order.emplace(&n, int(order.size())); });
+        std::stable_sort(conflicts.begin(), conflicts.end(),
+                         [&](const auto& a, const auto& b) { return order.at(a.first) < order.at(b.first); });
+        for (const auto& c : conflicts)
+            result.Conflicts.append(c.second);
+    }
     return result;
 }

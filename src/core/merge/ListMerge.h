@@ -1,9 +1,12 @@
 #pragma once
 
+#include "merge/ListSnapshot.h"
+
 #include <QList>
 #include <QString>
 
-class TListSnapshot;
+#include <vector>
+
 class TStdTree;
 class TTreeNode;
 
@@ -46,8 +49,10 @@ public:
     explicit TListMerge(TStdTree& tree) : FTree(tree) {}
 
     // Brings the changes of `theirs` since `base` into the list below `mine`, a root of the
-    // tree, and sorts that list; `theirs` (of any tree) stays as it is.
-    TMergeResult Merge(TTreeNode* mine, const TListSnapshot& base, const TTreeNode& theirs);
+    // tree, and sorts that list; `theirs` (of any tree) stays as it is. `theirsIndex`, when
+    // not empty, holds its keyed nodes as its reading collected them.
+    TMergeResult Merge(TTreeNode* mine, const TListSnapshot& base, const TTreeNode& theirs,
+                       const std::vector<ListKeys::TKeyed>* theirsIndex = nullptr);
 
 private:
     TStdTree& FTree;

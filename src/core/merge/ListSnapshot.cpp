@@ -13,6 +13,12 @@ namespace {
 
 constexpr quint64 Mix = 0x9E3779B97F4A7C15ULL;
 
+// Order matters: (a, b) and (b, a) combine differently.
+quint64 Combine(quint64 h, quint64 x) {
+    h ^= x + Mix + (h << 12) + (h >> 4);
+    return h * 0xFF51AFD7ED558CCDULL;
+}
+
 bool Stored(const TTreeNode& node) {
     return node.Entry() && !node.Entry()->IsTemp();
 }
@@ -21,13 +27,6 @@ bool Stored(const TTreeNode& node) {
 // them apart, so their counting among equal labels must too.
 bool IsContainer(int art) {
     return art == artGruppe || art == artVerzeichnis || art == artOrdnerImVerzeichnis || art == artListe;
-}
-
-quint64 ChildKey(quint64 parentKey, const TTreeNode& child) {
-    const quint64 seed = parentKey * Mix + (IsContainer(child.Entry()->Art()) ? 1 : 2);
-    quint64 key = quint64(qHash(QStringView(child.Text()), size_t(seed)));
-    // 0 is the root's.
-    return key ? key : 1;
 }
 
 // The n-th of several siblings with the same label and kind class; the first keeps the plain
@@ -43,19 +42,28 @@ quint64 Ordinal(quint64 key, int n) {
 
 namespace ListKeys {
 
+quint64 ChildKey(quint64 parentKey, const TTreeNode& child) {
+    const quint64 seed = parentKey * Mix + (IsContainer(child.Entry()->Art()) ? 1 : 2);
+    quint64 key = quint64(qHash(QStringView(child.Text()), size_t(seed)));
+    // 0 is the root's.
+    return key ? key : 1;
+}
+
 void ForEachKeyed(const TTreeNode& root,
-                  const std::function<void(const TTreeNode&, quint64, quint64)>& visit) {
+                  const std::function<void(const TTreeNode&, quint64, qsizetype)>& visit) {
     struct TFrame {
         const TTreeNode* Node;
         quint64 Key;
-        quint64 Parent;
+        qsizetype Parent;
     };
-    std::vector<TFrame> pending{{&root, 0, 0}};
+    std::vector<TFrame> pending{{&root, 0, -1}};
+    qsizetype visits = 0;
     std::vector<quint64> keys, sorted;
     std::vector<const TTreeNode*> children;
     while (!pending.empty()) {
         const TFrame f = pending.back();
         pending.pop_back();
+        const qsizetype self = visits++;
         visit(*f.Node, f.Key, f.Parent);
         keys.clear();
         children.clear();
@@ -76,25 +84,28 @@ void ForEachKeyed(const TTreeNode& root,
             }
         }
         for (size_t i = children.size(); i-- > 0;)
-            pending.push_back({children[i], keys[i], f.Key});
+            pending.push_back({children[i], keys[i], self});
     }
 }
 
-TRecordHash HashRecord(const TTreeNode& node, bool rootMode) {
+TRecordHash HashRecord(const TTreeNode& node, bool rootMode, bool noteLinesPlain) {
     const TStdEntry& e = *node.Entry();
     TRecordHash h;
-    quint64 v = rootMode ? 1 : quint64(qHash(e.Art(), size_t(Mix)));
+    quint64 v = rootMode ? 1 : Combine(Mix, quint64(e.Art()));
     ListRecord::ForEachValue(e, rootMode, [&](QLatin1StringView key, QStringView value) {
-        v = quint64(qHash(value, size_t(quint64(qHash(key, size_t(v))))));
+        // The keys differ in their first and sixth characters.
+        v = Combine(v, quint64(uchar(key.at(0).toLatin1())) << 8 | uchar(key.at(5).toLatin1()));
+        v = Combine(v, quint64(qHash(value, size_t(Mix))));
     });
     h.Values = v;
     quint64 n = 7;
-    quint64 count = 0;
-    ListRecord::ForEachNoteLine(e, [&](QStringView line) {
-        n = quint64(qHash(line, size_t(n * Mix + 1)));
-        ++count;
-    });
-    h.Note = quint64(qHash(count, size_t(n)));
+    const auto note = [&](QStringView line) { n = Combine(n, quint64(qHash(line, size_t(Mix)))); };
+    if (noteLinesPlain)
+        for (const QString& line : e.Lines())
+            note(line);
+    else
+        ListRecord::ForEachNoteLine(e, note);
+    h.Note = n;
     return h;
 }
 
@@ -105,7 +116,7 @@ std::shared_ptr<const TListSnapshot> TListSnapshot::Of(const TTreeNode& root) {
     qsizetype count = 0;
     TNodeTree::ForEachIn(const_cast<TTreeNode&>(root), [&](TTreeNode&) { ++count; });
     snapshot->FItems.reserve(size_t(count));
-    ListKeys::ForEachKeyed(root, [&](const TTreeNode& node, quint64 key, quint64) {
+    ListKeys::ForEachKeyed(root, [&](const TTreeNode& node, quint64 key, qsizetype) {
         snapshot->FItems.push_back({key, ListKeys::HashRecord(node, &node == &root)});
     });
     std::sort(snapshot->FItems.begin(), snapshot->FItems.end(),
@@ -118,8 +129,22 @@ std::shared_ptr<const TListSnapshot> TListSnapshot::Empty() {
     // A root without icon and note: what HashRecord gives for it.
     TRecordHash root;
     root.Values = 1;
-    root.Note = quint64(qHash(quint64(0), size_t(7)));
+    root.Note = 7;
     snapshot->FItems.push_back({0, root});
+    return snapshot;
+}
+
+std::shared_ptr<const TListSnapshot> TListSnapshot::Of(const std::vector<ListKeys::TKeyed>& nodes) {
+    auto snapshot = std::make_shared<TListSnapshot>();
+    snapshot->FItems.reserve(nodes.size());
+    for (const ListKeys::TKeyed& k : nodes)
+        snapshot->FItems.push_back({k.Key, k.Hash});
+    std::sort(snapshot->FItems.begin(), snapshot->FItems.end(),
+              [](const TItem& a, const TItem& b) { return a.Key < b.Key; });
+    const auto twin = std::adjacent_find(snapshot->FItems.begin(), snapshot->FItems.end(),
+                                         [](const TItem& a, const TItem& b) { return a.Key == b.Key; });
+    if (twin != snapshot->FItems.end())
+        return nullptr;
     return snapshot;
 }
 

@@ -21,13 +21,26 @@ struct TRecordHash {
 // their order. A key is that place as a hash; the root's key is 0.
 namespace ListKeys {
 
-// Calls `visit(node, key, parentKey)` for `root` and every stored node below it (the content
-// of directory entries is not stored), parents before their children.
+// Calls `visit(node, key, parent)` for `root` and every stored node below it (the content
+// of directory entries is not stored), parents before their children; `parent` counts the
+// visits before the parent's (-1 for the root).
 void ForEachKeyed(const TTreeNode& root,
-                  const std::function<void(const TTreeNode& node, quint64 key, quint64 parentKey)>& visit);
+                  const std::function<void(const TTreeNode& node, quint64 key, qsizetype parent)>& visit);
+
+// The key of a child from its parent's, as long as no sibling has its label and kind class.
+quint64 ChildKey(quint64 parentKey, const TTreeNode& child);
 
 // The record of a stored node as the list file holds it; `rootMode` for a list root.
-TRecordHash HashRecord(const TTreeNode& node, bool rootMode);
+// `noteLinesPlain`: the note lines are known to hold no line ends (just read from a file).
+TRecordHash HashRecord(const TTreeNode& node, bool rootMode, bool noteLinesPlain = false);
+
+// A stored node with its key and record, as a list's reading collects them.
+struct TKeyed {
+    const TTreeNode* Node;
+    quint64 Key;
+    quint64 Parent;
+    TRecordHash Hash;
+};
 
 } // namespace ListKeys
 
@@ -37,6 +50,9 @@ TRecordHash HashRecord(const TTreeNode& node, bool rootMode);
 class TListSnapshot {
 public:
     static std::shared_ptr<const TListSnapshot> Of(const TTreeNode& root);
+    // From the keyed nodes of a list, as read; none when two of them share a key (siblings of
+    // one label in one file), which only the walk of Of tells apart.
+    static std::shared_ptr<const TListSnapshot> Of(const std::vector<ListKeys::TKeyed>& nodes);
     // A list root without entries and without note, as a list not yet saved starts.
     static std::shared_ptr<const TListSnapshot> Empty();
 
@@ -44,10 +60,13 @@ public:
     const TRecordHash* Find(quint64 key) const;
     qsizetype Count() const { return qsizetype(FItems.size()); }
 
-private:
     struct TItem {
         quint64 Key;
         TRecordHash Hash;
     };
-    std::vector<TItem> FItems; // sorted by key
+    // Every place with its record, sorted by key.
+    const std::vector<TItem>& Items() const { return FItems; }
+
+private:
+    std::vector<TItem> FItems;
 };

@@ -16,12 +16,15 @@ struct TListSync::TOther {
     TStdTree Tree;
     TListFile Lists;
     TListReadResult Read;
-    TFileStamp Found; // what the name led to when it was looked at
+    std::vector<ListKeys::TKeyed> Index; // its nodes with keys and records, as read
+    TFileStamp Found;                    // what the name led to when it was looked at
 
     TOther(const TStdTree& mine, const IAssociationLookup& associations)
         : Tree(mine.SystemPar(), mine.UserPar(), mine.Platform(), Icons), Lists(Tree, associations) {
-        Lists.SetKeepsBasis(false);
+        Lists.SetIndex(&Index);
     }
+    // What it holds, as the base of what is merged or saved over.
+    std::shared_ptr<const TListSnapshot> Basis() const { return Read.Root->Entry()->Liste()->FBasis; }
     bool Complete() const { return Read.Root && Read.Complete; }
     const TFileStamp& Stamp() const { return Complete() ? Read.Root->Entry()->Liste()->FDatei : Found; }
 };
@@ -111,9 +114,10 @@ TListSync::TDecision TListSync::BeforeSave(TTreeNode* root, bool attended) {
     else if (!mergeable)
         return TDecision::Rescue;
     if (answer == AnswerMerge && mergeable) {
-        const TMergeResult merged = TListMerge(FTree).Merge(root, *l->FBasis, *other->Read.Root);
+        const TMergeResult merged =
+            TListMerge(FTree).Merge(root, *l->FBasis, *other->Read.Root, &other->Index);
         // The other version is in the list now: it is what this user's changes are told from.
-        l->FBasis = TListSnapshot::Of(*other->Read.Root);
+        l->FBasis = other->Basis();
         l->FDatei = other->Stamp();
         if (attended)
             FUi.ShowMessageDialog(FTree.SystemPar().FPgmExternalName, merged.Summary(root->Text()),
@@ -125,7 +129,7 @@ TListSync::TDecision TListSync::BeforeSave(TTreeNode* root, bool attended) {
     if (answer == AnswerOverwrite) {
         // Saved over: what is not in this list now was removed on purpose.
         if (other->Complete()) {
-            l->FBasis = TListSnapshot::Of(*other->Read.Root);
+            l->FBasis = other->Basis();
             l->FDatei = other->Stamp();
         } else {
             // Its hash, so that the last look before writing knows it again.
@@ -148,9 +152,10 @@ bool TListSync::Reload(TTreeNode* root) {
     std::unique_ptr<TOther> other;
     if (Check(root, &other) != TState::Changed || !other->Complete())
         return false;
-    const TMergeResult merged = TListMerge(FTree).Merge(root, *l->FBasis, *other->Read.Root);
+    const TMergeResult merged = TListMerge(FTree).Merge(root, *l->FBasis, *other->Read.Root, &other->Index);
     l->FDatei = other->Stamp();
-    l->FBasis = TListSnapshot::Of(*root);
+    // The list is its file now.
+    l->FBasis = merged.Conflicts.isEmpty() ? other->Basis() : TListSnapshot::Of(*root);
     // Nothing of this user's was in it; a conflict could only come from a list that was
     // changed without being marked, and then its copies must be saved.
     l->FModifiziert = !merged.Conflicts.isEmpty();
