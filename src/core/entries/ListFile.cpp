@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -129,11 +130,17 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
     // Keys and records are taken while each record is fresh: the snapshot of what was read
     // costs little then. keyAt[level] is the key of the last node read on that level.
     const bool keyed = FKeepsBasis || FIndex;
-    std::vector<ListKeys::TKeyed> ownIndex;
-    std::vector<ListKeys::TKeyed>& index = FIndex ? *FIndex : ownIndex;
-    index.clear();
+    std::vector<TListSnapshot::TItem> items; // the snapshot to keep: 24 bytes an entry
+    if (FIndex)
+        FIndex->clear();
+    const auto keep = [&](const TTreeNode* node, quint64 key, const TRecordHash& hash) {
+        if (FKeepsBasis)
+            items.push_back({key, hash});
+        if (FIndex)
+            FIndex->push_back({node, key, hash});
+    };
     if (keyed)
-        index.push_back({root, 0, 0, {}}); // its record is complete at the end
+        keep(root, 0, {}); // its record is complete at the end
     std::vector<quint64> keyAt{0};
     const auto fail = [&](int line, const QString& value, const QString& key) {
         result.Error = ReadError(fullName, line, value, key);
@@ -243,7 +250,7 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
                     const quint64 key = ListKeys::ChildKey(keyAt[level - 1], *node);
                     keyAt.resize(level + 1);
                     keyAt[level] = key;
-                    index.push_back({node, key, keyAt[level - 1], ListKeys::HashRecord(*node, false, true)});
+                    keep(node, key, ListKeys::HashRecord(*node, false, true));
                 }
                 last = node;
             }
@@ -261,16 +268,27 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
     TFileStamp& read = rootEntry->Liste()->FDatei;
     read.HashKnown = lines.ContentHash(read.Hash, read.Size);
     if (keyed) {
-        index.front().Hash = ListKeys::HashRecord(*root, true, true);
-        std::shared_ptr<const TListSnapshot> basis = TListSnapshot::Of(index);
-        if (!basis) {
-            // Twins: only a walk that counts them in their order tells them apart.
-            index.clear();
-            if (FKeepsBasis)
-                basis = TListSnapshot::Of(*root);
+        // Twins (siblings of one label and kind class) have one key as read: only a walk
+        // that counts them in their order tells them apart.
+        const TRecordHash rootHash = ListKeys::HashRecord(*root, true, true);
+        bool twins = false;
+        if (FKeepsBasis) {
+            items.front().Hash = rootHash;
+            std::shared_ptr<const TListSnapshot> basis = TListSnapshot::Of(std::move(items));
+            twins = !basis;
+            rootEntry->Liste()->FBasis = basis ? basis : TListSnapshot::Of(*root);
+        } else {
+            std::vector<quint64> keys;
+            keys.reserve(FIndex->size());
+            for (const ListKeys::TKeyed& k : *FIndex)
+                keys.push_back(k.Key);
+            std::sort(keys.begin(), keys.end());
+            twins = std::adjacent_find(keys.begin(), keys.end()) != keys.end();
         }
-        if (FKeepsBasis)
-            rootEntry->Liste()->FBasis = basis;
+        if (FIndex && twins)
+            FIndex->clear();
+        else if (FIndex)
+            FIndex->front().Hash = rootHash;
     }
     result.Complete = true;
     return result;

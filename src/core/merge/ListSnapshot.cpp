@@ -134,11 +134,9 @@ std::shared_ptr<const TListSnapshot> TListSnapshot::Empty() {
     return snapshot;
 }
 
-std::shared_ptr<const TListSnapshot> TListSnapshot::Of(const std::vector<ListKeys::TKeyed>& nodes) {
+std::shared_ptr<const TListSnapshot> TListSnapshot::Of(std::vector<TItem> items) {
     auto snapshot = std::make_shared<TListSnapshot>();
-    snapshot->FItems.reserve(nodes.size());
-    for (const ListKeys::TKeyed& k : nodes)
-        snapshot->FItems.push_back({k.Key, k.Hash});
+    snapshot->FItems = std::move(items);
     std::sort(snapshot->FItems.begin(), snapshot->FItems.end(),
               [](const TItem& a, const TItem& b) { return a.Key < b.Key; });
     const auto twin = std::adjacent_find(snapshot->FItems.begin(), snapshot->FItems.end(),

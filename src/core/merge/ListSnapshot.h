@@ -38,7 +38,6 @@ TRecordHash HashRecord(const TTreeNode& node, bool rootMode, bool noteLinesPlain
 struct TKeyed {
     const TTreeNode* Node;
     quint64 Key;
-    quint64 Parent;
     TRecordHash Hash;
 };
 
@@ -50,9 +49,14 @@ struct TKeyed {
 class TListSnapshot {
 public:
     static std::shared_ptr<const TListSnapshot> Of(const TTreeNode& root);
-    // From the keyed nodes of a list, as read; none when two of them share a key (siblings of
-    // one label in one file), which only the walk of Of tells apart.
-    static std::shared_ptr<const TListSnapshot> Of(const std::vector<ListKeys::TKeyed>& nodes);
+    struct TItem {
+        quint64 Key;
+        TRecordHash Hash;
+    };
+    // From the places and records of a list, as its reading collected them; none when two of
+    // them share a key (siblings of one label in one file), which only the walk of Of tells
+    // apart.
+    static std::shared_ptr<const TListSnapshot> Of(std::vector<TItem> items);
     // A list root without entries and without note, as a list not yet saved starts.
     static std::shared_ptr<const TListSnapshot> Empty();
 
@@ -60,10 +64,6 @@ public:
     const TRecordHash* Find(quint64 key) const;
     qsizetype Count() const { return qsizetype(FItems.size()); }
 
-    struct TItem {
-        quint64 Key;
-        TRecordHash Hash;
-    };
     // Every place with its record, sorted by key.
     const std::vector<TItem>& Items() const { return FItems; }
 
