@@ -143,9 +143,17 @@ void TestStdListen::withdrawOnlyMarkedSharedLists() {
     QCOMPARE(f.Roots(), QStringList({"Eins", "anna"}));
     QCOMPARE(f.Listen.Count(), 2);
     QCOMPARE(f.Listen.Entry(1)->Caption(), QString("anna"));
-    // Withdrawn without a question and without saving.
-    QCOMPARE(f.Ui.Count(), 0);
+    // Withdrawn without a question and without saving into its file; its unsaved changes are
+    // in a copy in the user's own folder, which a message names.
     QCOMPARE(ReadAll(f.Shared("Zwei")), before);
+    const QStringList copies =
+        QDir(f.SystemPar.VarPathListenUser).entryList({"anna-Rettung-Zwei-*.Liste"}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    const QString copy = f.SystemPar.VarPathListenUser + copies.first();
+    QVERIFY(ReadAll(copy).contains("KurzInfo=Neu\r\n"));
+    QCOMPARE(f.Ui.Count(), 1);
+    QCOMPARE(f.Ui.Last().Text, TStdListen::WithdrawnText("Zwei", copy));
+    QVERIFY(f.Ui.Last().Text.contains("nicht mehr zur Verfügung"));
 }
 
 void TestStdListen::withdrawTakesTheListNotTheOwnListOfTheSameName() {

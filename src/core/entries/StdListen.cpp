@@ -118,9 +118,35 @@ void TStdListen::EndUpdate() {
     }
     if (doomed.empty())
         return;
-    TTreeUpdate bracket(tree);
-    for (TTreeNode* node : doomed)
-        tree.Delete(node);
+    // Unsaved changes of a list no longer granted are not lost: they go to a copy in the
+    // user's own folder, never into the list's file.
+    if (OnStoreNote && tree.Selected())
+        OnStoreNote();
+    QStringList rescued;
+    for (TTreeNode* node : doomed) {
+        const TDataSpezListe* l = node->Entry()->Liste();
+        if (!l->FModifiziert || l->FLeseFehler)
+            continue;
+        const QString copy = WriteRescueCopy(node);
+        rescued.append(copy.isEmpty() ? WithdrawnText(node->Text()) : WithdrawnText(node->Text(), copy));
+    }
+    {
+        TTreeUpdate bracket(tree);
+        for (TTreeNode* node : doomed)
+            tree.Delete(node);
+    }
+    if (!rescued.isEmpty())
+        FUi.ShowMessageDialog(FTree.SystemPar().FPgmExternalName, rescued.join(QStringLiteral("\r\n\r\n")),
+                              TMsgDlgType::Warning, FUi.MainWindowLeft(), TMsgDlgBtn::Ok);
+}
+
+QString TStdListen::WithdrawnText(const QString& listName, const QString& copy) {
+    const QString lost =
+        QStringLiteral("Die Liste \"%1\" steht Ihnen nicht mehr zur Verfügung.").arg(listName);
+    if (copy.isEmpty())
+        return lost +
+               QStringLiteral(" Ihre ungespeicherten Änderungen daran konnten nicht gesichert werden.");
+    return lost + QStringLiteral(" Ihre ungespeicherten Änderungen daran stehen in der Kopie\r\n") + copy;
 }
 
 TTreeNode* TStdListen::RootOf(const TStdListEntry* entry) const {

@@ -85,8 +85,12 @@ public:
     void CheckForDelete(const QString& aFilename);
     // Marks every shared list for removal before the rights are read again.
     void StartUpdate();
-    // Drops the lists still marked, with their branches in the tree, without saving them.
+    // Drops the lists still marked, with their branches in the tree, without saving them into
+    // their files; unsaved changes of such a list go to a rescue copy in the user's own
+    // folder, and a message names it.
     void EndUpdate();
+    // The message for a withdrawn list with unsaved changes, saved to `copy` (empty: could not).
+    static QString WithdrawnText(const QString& listName, const QString& copy = {});
     // Unmarks everything: the rights could not be read, so nothing is withdrawn.
     void CancelUpdate();
 
