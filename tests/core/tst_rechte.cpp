@@ -364,7 +364,9 @@ void TestRechte::reloadAfterRightsChange() {
     f.Rechte.ReloadRechte();
 
     QVERIFY(f.UserPar.FWartung);
-    QCOMPARE(f.Ui.Count(), 0); // withdrawn without a question
+    // Withdrawn without a question and not saved; a message names the copy of its changes.
+    QCOMPARE(f.Ui.Count(), 1);
+    QVERIFY(f.Ui.Last().Text.startsWith("Die Liste \"Liste2\" steht Ihnen nicht mehr zur Verfügung."));
     QCOMPARE(ReadAll(f.SystemPar.VarPathListen + "Std-Liste2.Liste"), liste2);
     QVERIFY(!f.Root("Liste2"));
     // The shown list takes the new right; its menu entry keeps the former one.
