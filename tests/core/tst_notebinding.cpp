@@ -95,6 +95,8 @@ private slots:
     void readOnlyEditorStoresNothing();
     void storeNoteBeforeSearch();
     void deletedNodeIsForgotten();
+    void noteChangedElsewhereIsShown_data();
+    void noteChangedElsewhereIsShown();
     void colorSwap_data();
     void colorSwap();
     void paneSize_data();
@@ -277,6 +279,39 @@ void TestNoteBinding::paneSize() {
     QFETCH(int, total);
     QFETCH(int, expected);
     QCOMPARE(enlarge ? NotesPaneSize::Enlarged(tree, total) : NotesPaneSize::Reduced(tree, total), expected);
+}
+
+void TestNoteBinding::noteChangedElsewhereIsShown_data() {
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("bracket"); // changed inside an update bracket, as a list read again
+    QTest::newRow("only read") << false << false;
+    QTest::newRow("only read, list read again") << false << true;
+    QTest::newRow("edited here") << true << false;
+    QTest::newRow("edited here, list read again") << true << true;
+}
+
+// The note being read changes in its entry (its list was read again): the editor shows the
+// new note, unless it holds the user's own edits, which stay.
+void TestNoteBinding::noteChangedElsewhereIsShown() {
+    QFETCH(bool, typed);
+    QFETCH(bool, bracket);
+    TBinding b;
+    b.E->InitLines(Lines(Colored({255, 0, 0})));
+    b.Select(b.A);
+    const int loads = b.Editor.Loads;
+    if (typed)
+        b.Editor.Type("eigene");
+    const TRtfDocument edited = b.Editor.Doc;
+    const TRtfDocument other = Colored({0, 0, 255});
+    {
+        std::unique_ptr<TTreeUpdate> update(bracket ? new TTreeUpdate(b.F.Nodes()) : nullptr);
+        b.E->SetLines(Lines(other));
+    }
+    QCOMPARE(b.Editor.Doc, typed ? edited : other);
+    QCOMPARE(b.Editor.Loads, loads + (typed ? 0 : 1));
+    // Nothing else changes the shown note: no second load.
+    b.A->EntryChanged();
+    QCOMPARE(b.Editor.Loads, loads + (typed ? 0 : 1));
 }
 
 QTEST_GUILESS_MAIN(TestNoteBinding)

@@ -71,7 +71,7 @@ TListSync::TState TListSync::DiskState(TTreeNode* root) {
     return Check(root, nullptr);
 }
 
-int TListSync::Ask(const QString& listName, const TOther& other) const {
+int TListSync::Ask(const QString& listName, const TOther& other, bool mergeable) const {
     TTaskDialogContent d;
     d.Type = TMsgDlgType::Warning;
     d.Title = FTree.SystemPar().FPgmExternalName;
@@ -85,17 +85,21 @@ int TListSync::Ask(const QString& listName, const TOther& other) const {
                                         "Liste bleibt geändert.");
     const TDlgButton overwrite{QStringLiteral("Überschreiben"), AnswerOverwrite};
     const TDlgButton cancel{QStringLiteral("Abbrechen"), DlgResult::Cancel};
-    if (other.Complete()) {
+    if (mergeable) {
         d.Content = what +
                     QStringLiteral("\r\n\r\n\"Zusammenführen\" übernimmt die Änderungen beider Seiten. ") +
                     over;
         d.Buttons = {{QStringLiteral("Zusammenführen"), AnswerMerge}, overwrite, cancel};
         d.DefaultResult = AnswerMerge;
     } else {
-        d.Content = what +
-                    QStringLiteral("\r\nDie neue Fassung kann nicht vollständig gelesen und deshalb nicht "
-                                   "zusammengeführt werden:\r\n") +
-                    other.Read.Error + QStringLiteral("\r\n\r\n") + over;
+        const QString why =
+            other.Complete()
+                ? QStringLiteral("\r\nDie Fassung, von der Ihre Änderungen ausgingen, ist nicht bekannt; "
+                                 "deshalb kann nicht zusammengeführt werden.")
+                : QStringLiteral("\r\nDie neue Fassung kann nicht vollständig gelesen und deshalb nicht "
+                                 "zusammengeführt werden:\r\n") +
+                      other.Read.Error;
+        d.Content = what + why + QStringLiteral("\r\n\r\n") + over;
         d.Buttons = {overwrite, cancel};
         d.DefaultResult = DlgResult::Cancel;
     }
@@ -110,7 +114,7 @@ TListSync::TDecision TListSync::BeforeSave(TTreeNode* root, bool attended) {
     const bool mergeable = other->Complete() && l->FBasis;
     int answer = AnswerMerge;
     if (attended)
-        answer = Ask(root->Text(), *other);
+        answer = Ask(root->Text(), *other, mergeable);
     else if (!mergeable)
         return TDecision::Rescue;
     if (answer == AnswerMerge && mergeable) {

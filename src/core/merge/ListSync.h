@@ -54,7 +54,8 @@ private:
     struct TOther;
     TState Check(TTreeNode* root, std::unique_ptr<TOther>* other);
     std::unique_ptr<TOther> ReadOther(const TTreeNode* root) const;
-    int Ask(const QString& listName, const TOther& other) const;
+    // The question; without `mergeable` only saving over or cancelling, and why.
+    int Ask(const QString& listName, const TOther& other, bool mergeable) const;
 
     TStdTree& FTree;
     const IAssociationLookup& FAssociations;
