@@ -4,6 +4,7 @@
 #include "settings/KorSystemPar.h"
 #include "settings/QZIniFile.h"
 #include "settings/Rechte.h"
+#include "settings/RechteDaten.h"
 #include "system/LinuxPlatform.h"
 #include "tree/NaturalCompare.h"
 
@@ -60,11 +61,13 @@ int RunKorctlLists(const QStringList& args, QTextStream& out, QTextStream& err) 
         return ExitFailed;
     }
     TRechte::ReadAlias(sp);
-    const TQZIniFile rechte(sp.VarFileNameRechteIni, false);
-    if (rechte.ReadFailed()) {
-        err << rechte.ErrorText() << "\n";
+    TRechteDaten daten;
+    QString error;
+    if (!TRechteDaten::ReadFile(sp.VarFileNameRechteIni, daten, &error)) {
+        err << error << "\n";
         return ExitFailed;
     }
+    const TRechteRegeln rechte(daten);
     const TQZIniFile userIni(sp.VarFileNameIni, false);
     QList<TListRecht> lists = TRechte::ScanListRights(rechte, userIni, sp.VarPathListen, sp.VarUser);
     std::stable_sort(lists.begin(), lists.end(), [](const TListRecht& a, const TListRecht& b) {
@@ -73,7 +76,7 @@ int RunKorctlLists(const QStringList& args, QTextStream& out, QTextStream& err) 
     });
 
     out << "Anwender: " << sp.VarUser << "\n";
-    out << "Administrator: " << (TRechte::IsAdmin(rechte, sp.VarUser) ? "ja" : "nein") << "\n";
+    out << "Administrator: " << (rechte.IsAdmin(sp.VarUser) ? "ja" : "nein") << "\n";
     for (const TListRecht& l : lists)
         out << l.Name << '\t' << (l.Schreiben ? "Schreiben" : "Lesen") << '\t'
             << (l.Show ? "angezeigt" : "ausgeblendet") << "\n";
