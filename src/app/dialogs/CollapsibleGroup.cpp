@@ -1,0 +1,34 @@
+#include "dialogs/CollapsibleGroup.h"
+
+#include <QFrame>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TCollapsibleGroup::TCollapsibleGroup(const QString& caption, QWidget* parent) : QWidget(parent) {
+    FHeader = new QToolButton(this);
+    FHeader->setText(caption);
+    FHeader->setCheckable(true);
+    FHeader->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    FHeader->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QFont bold = FHeader->font();
+    bold.setBold(true);
+    FHeader->setFont(bold);
+    FContent = new QFrame(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(FHeader);
+    layout->addWidget(FContent, 1);
+    connect(FHeader, &QToolButton::toggled, this, &TCollapsibleGroup::SetOpen);
+    SetOpen(true);
+}
+
+bool TCollapsibleGroup::IsOpen() const {
+    return FHeader->isChecked();
+}
+
+void TCollapsibleGroup::SetOpen(bool open) {
+    FHeader->setChecked(open);
+    FHeader->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    FContent->setVisible(open);
+}
