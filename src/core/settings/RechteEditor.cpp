@@ -4,7 +4,6 @@
 #include "entries/ListFile.h"
 #include "settings/KorSystemPar.h"
 #include "settings/QZIniFile.h"
-#include "util/FileNames.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,7 +14,6 @@
 
 namespace {
 
-const QString Optionen = QStringLiteral("Optionen");
 const QString Schreiben = QStringLiteral("Schreiben");
 const QString Lesen = QStringLiteral("Lesen");
 // Names may not hold these beside the invalid file-name characters; renaming allows "=".
@@ -50,7 +48,7 @@ void SortByName(QStringList& names) {
 } // namespace
 
 TRechteEditor::TRechteEditor(const TkorSystemPar& systemPar, IUiServices& ui)
-    : FSystemPar(systemPar), FUi(ui), FDlg(ui) {
+    : FSystemPar(systemPar), FUi(ui), FDlg(ui), FUserDirectory(systemPar, ui) {
     FDlg.SetTitle(systemPar.FPgmExternalName);
 }
 
@@ -144,14 +142,7 @@ void TRechteEditor::LoadRightsTrees() {
     FGelesen = FDaten;
     FHash = FileHash();
     FUserNode = FSystemPar.VarUser;
-
-    // The choice System.INI holds, which the next start takes; it may differ from this run's.
-    const TQZIniFile sys(FileNames::Existing(FSystemPar.VarFileNameSysIni), false);
-    const QString path = sys.ReadString(Optionen, QStringLiteral("Suchpfad"), QString());
-    FSuchCheck = sys.ReadBool(Optionen, QStringLiteral("UseStandardpfad"), true) || path.isEmpty();
-    FSuchpfad = path.isEmpty() ? FSystemPar.VarPathUser : TPGMSystemPar::WithSlash(path);
-    FSuchCheckGelesen = FSuchCheck;
-    FSuchpfadGelesen = FSuchpfad;
+    FUserDirectory.Load();
 }
 
 // ---- new entries ----
@@ -512,18 +503,13 @@ bool TRechteEditor::Drop(const TRechteKnoten& source, const TRechteKnoten& targe
 // ---- the user directory ----
 
 void TRechteEditor::SetSuchCheck(bool value) {
-    if (FSuchCheck == value)
-        return;
-    FSuchCheck = value;
-    Modified();
+    if (FUserDirectory.SetSuchCheck(value))
+        Modified();
 }
 
 void TRechteEditor::SetSuchpfad(const QString& path) {
-    const QString p = TPGMSystemPar::WithSlash(path);
-    if (path.isEmpty() || FSuchpfad == p)
-        return;
-    FSuchpfad = p;
-    Modified();
+    if (FUserDirectory.SetSuchpfad(path))
+        Modified();
 }
 
 // ---- applying ----
@@ -533,7 +519,7 @@ bool TRechteEditor::ApplyRights() {
         return true;
     if (FDaten != FGelesen && !WriteRechte())
         return false;
-    if ((FSuchCheck != FSuchCheckGelesen || FSuchpfad != FSuchpfadGelesen) && !WriteUserDirectory())
+    if (FUserDirectory.Changed() && !FUserDirectory.Write())
         return false;
     FRechteMod = false;
     return true;
@@ -569,43 +555,5 @@ bool TRechteEditor::WriteRechte() {
     FGelesen = FDaten;
     FHash = FileHash();
     FReloadRechte = true;
-    return true;
-}
-
-bool TRechteEditor::WriteUserDirectory() {
-    const QString file = FileNames::Existing(FSystemPar.VarFileNameSysIni);
-    QString error;
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-        error = QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(folder);
-    if (error.isEmpty()) {
-        TQZIniFile ini(file, false);
-        if (ini.ReadFailed()) {
-            error = ini.ErrorText();
-        } else {
-            ini.WriteString(Optionen, QStringLiteral("Suchpfad"), FSuchpfad);
-            ini.WriteBool(Optionen, QStringLiteral("UseStandardpfad"), FSuchCheck);
-            ini.UpdateFile(&error);
-        }
-    }
-    if (!error.isEmpty()) {
-        FDlg.StandardMeldung(
-            51, QStringLiteral("Der Ordner für Anwenderdateien konnte nicht gespeichert werden:\r\n") + error,
-            QStringLiteral("Einstellung nicht gespeichert"));
-        return false;
-    }
-    FSuchCheckGelesen = FSuchCheck;
-    FSuchpfadGelesen = FSuchpfad;
-    // The lists of this run stay where they are: the new folder is for the next start.
-    const bool same = FSuchCheck ? FSystemPar.VarUseStandardPfad
-                                 : !FSystemPar.VarUseStandardPfad && FSuchpfad == FSystemPar.VarPathUser;
-    if (!same)
-        FUi.ShowMessageDialog(FSystemPar.FPgmExternalName,
-                              FSuchCheck ? QStringLiteral("Der Programmpfad für Anwenderdateien wird ab dem "
-                                                          "nächsten Start des Programms benutzt.\r\n")
-                                         : QStringLiteral("Der Ordner für Anwenderdateien\r\n") + FSuchpfad +
-                                               QStringLiteral("\r\nwird ab dem nächsten Start des Programms "
-                                                              "benutzt.\r\n"),
-                              TMsgDlgType::Information, FUi.MainWindowLeft(), TMsgDlgBtn::Ok);
     return true;
 }

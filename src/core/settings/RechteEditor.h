@@ -2,6 +2,7 @@
 
 #include "dialogs/DlgMeldungen.h"
 #include "settings/RechteDaten.h"
+#include "settings/UserDirectoryChoice.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -111,8 +112,8 @@ public:
     bool Drop(const TRechteKnoten& source, const TRechteKnoten& target);
 
     // The user-directory choice: the standard folder, or `Suchpfad`.
-    bool SuchCheck() const { return FSuchCheck; }
-    const QString& Suchpfad() const { return FSuchpfad; }
+    bool SuchCheck() const { return FUserDirectory.SuchCheck(); }
+    const QString& Suchpfad() const { return FUserDirectory.Suchpfad(); }
     void SetSuchCheck(bool value);
     void SetSuchpfad(const QString& path);
 
@@ -131,7 +132,6 @@ private:
     bool DeleteList(const QString& name);
     void RemoveListRights(const QString& name);
     bool WriteRechte();
-    bool WriteUserDirectory();
     QByteArray FileHash() const;
     void Modified();
 
@@ -145,8 +145,5 @@ private:
     QByteArray FHash;      // of the file as read or last written; empty when missing
     bool FReadable = true;
     QString FUserNode;
-    bool FSuchCheck = true;
-    QString FSuchpfad;
-    bool FSuchCheckGelesen = true;
-    QString FSuchpfadGelesen;
+    TUserDirectoryChoice FUserDirectory;
 };
