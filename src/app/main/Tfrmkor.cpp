@@ -1,6 +1,5 @@
 #include "main/Tfrmkor.h"
 
-#include "appearance/Appearance.h"
 #include "commands/CommandController.h"
 #include "commands/ContextMenu.h"
 #include "commands/TreeGestures.h"
