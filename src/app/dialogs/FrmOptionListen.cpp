@@ -62,11 +62,11 @@ TRechteTree::TRechteTree(TRechteBaum baum, TOptionListen& owner) : FBaum(baum), 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
     // Nothing is dragged out of the user tree; nothing is dropped onto the list tree.
-    setDragEnabled(baum != TRechteBaum::Anwender);
-    setAcceptDrops(baum != TRechteBaum::Liste);
+    setDragDropMode(baum == TRechteBaum::Liste      ? QAbstractItemView::DragOnly
+                    : baum == TRechteBaum::Anwender ? QAbstractItemView::DropOnly
+                                                    : QAbstractItemView::DragDrop);
     viewport()->setAcceptDrops(baum != TRechteBaum::Liste);
     setDropIndicatorShown(false);
-    setDragDropMode(baum == TRechteBaum::Liste ? QAbstractItemView::DragOnly : QAbstractItemView::DragDrop);
 }
 
 QStringList TRechteTree::mimeTypes() const {
