@@ -10,6 +10,7 @@
 #include "settings/KorSystemPar.h"
 #include "settings/QZIniFile.h"
 #include "settings/Rechte.h"
+#include "settings/RechteDaten.h"
 #include "settings/Settings.h"
 #include "settings/UserPar.h"
 #include "system/LinuxPlatform.h"
@@ -70,18 +71,20 @@ int ResolveUser(const QStringList& args, const char* usage, TkorSystemPar& sp, Q
         return ExitFailed;
     }
     TRechte::ReadAlias(sp);
-    const TQZIniFile rechte(sp.VarFileNameRechteIni, false);
-    if (rechte.ReadFailed()) {
-        err << rechte.ErrorText() << "\n";
+    TRechteDaten daten;
+    QString error;
+    if (!TRechteDaten::ReadFile(sp.VarFileNameRechteIni, daten, &error)) {
+        err << error << "\n";
         return ExitFailed;
     }
+    const TRechteRegeln rechte(daten);
     const TQZIniFile userIni(sp.VarFileNameIni, false);
     lists = TRechte::ScanListRights(rechte, userIni, sp.VarPathListen, sp.VarUser);
     std::stable_sort(lists.begin(), lists.end(), [](const TListRecht& a, const TListRecht& b) {
         const int c = NaturalCompare(a.Name, b.Name);
         return c ? c < 0 : a.Name < b.Name; // names equal in the natural order still get one order
     });
-    admin = TRechte::IsAdmin(rechte, sp.VarUser);
+    admin = rechte.IsAdmin(sp.VarUser);
     return ExitOk;
 }
 

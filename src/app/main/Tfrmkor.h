@@ -94,6 +94,8 @@ public:
     void SetBusy(bool value);
     void ShowHelp(int context);
     void MainMenuHilfeInformationClick();
+    // "Einstellungen": the settings dialog.
+    void MainMenuDateiOptionClick();
 
 signals:
     // The close query passed: the program ends, also while the tray icon is still shown.
@@ -124,6 +126,14 @@ private:
     void MirrorExpansion();
     bool CanHideToTray() const;
     void CloseUnattended();
+    // The parts that follow the settings, at start-up and after every change.
+    void SettingsChanged(TSettingsChanges what);
+    void ApplyImageSize(int size);
+    void ApplyAppearance();
+    void ApplyHotKey();
+    void ApplyExternalPrograms();
+    // Why the global hot key does not work here; empty when it does.
+    QString HotKeyNotice() const;
 
     std::unique_ptr<TDesktopServices> FOwnServices; // only when the window made its own
     TWindowServices FServices;

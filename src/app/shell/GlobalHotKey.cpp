@@ -51,6 +51,15 @@ constexpr quint16 RelevantModifiers =
 
 TGlobalHotKey::TGlobalHotKey(QObject* parent) : QObject(parent) {}
 
+bool TGlobalHotKey::Available() {
+    return Connection() != nullptr;
+}
+
+QString TGlobalHotKey::UnavailableNotice() {
+    return QStringLiteral("Der globale Hotkey steht nur unter X11 zur Verfügung; "
+                          "diese Sitzung erlaubt keine Tastenbelegung für andere Programme.");
+}
+
 TGlobalHotKey::~TGlobalHotKey() {
     Release();
     if (FFilterInstalled)
@@ -69,8 +78,7 @@ bool TGlobalHotKey::SetHotKey(int shortCut, bool active) {
     }
     xcb_connection_t* c = Connection();
     if (!c) {
-        FNotice = QStringLiteral("Der globale Hotkey steht nur unter X11 zur Verfügung; "
-                                 "diese Sitzung erlaubt keine Tastenbelegung für andere Programme.");
+        FNotice = UnavailableNotice();
         return false;
     }
     const xcb_window_t root = RootWindow(c);

@@ -22,6 +22,9 @@ public:
     bool SetHotKey(int shortCut, bool active);
     bool IsGrabbed() const { return !FGrabbed.empty(); }
     QString Notice() const { return FNotice; }
+    // Whether this session lets a program grab keys for itself; the notice says why not.
+    static bool Available();
+    static QString UnavailableNotice();
 
 signals:
     void HotKeyHotKey();

@@ -45,6 +45,7 @@ void TkorSession::StartUp(const TProgramLocation& location, TSettingsStartupHook
                                                      FServices.Platform, FServices.Network);
             // Every pass over the settings file ends with the launcher's table.
             Settings.Hooks.ExternalPrograms = [this](TQZIniFile& ini) { PgmExtern->WriteTable(ini); };
+            Apply.SetLauncher(PgmExtern.get());
         }
         if (createLauncher)
             createLauncher();
@@ -52,8 +53,7 @@ void TkorSession::StartUp(const TProgramLocation& location, TSettingsStartupHook
     const auto applyAppearance = hooks.ApplyAppearance;
     hooks.ApplyAppearance = [this, applyAppearance] {
         UserPar.FDarstellung = Themes.CheckTheme(UserPar.FDarstellung);
-        if (FServices.DarkMode)
-            FTheme = Themes.SetDarstellung(UserPar, *FServices.DarkMode);
+        SetDarstellung();
         if (applyAppearance)
             applyAppearance();
     };
@@ -67,6 +67,12 @@ void TkorSession::StartUp(const TProgramLocation& location, TSettingsStartupHook
             windowLists();
     };
     RunSettingsStartup(location, FServices.Ui, FServices.Platform, Settings, hooks);
+}
+
+const TThemeDecision& TkorSession::SetDarstellung() {
+    if (FServices.DarkMode)
+        FTheme = Themes.SetDarstellung(UserPar, *FServices.DarkMode);
+    return FTheme;
 }
 
 void TkorSession::CreateFirstRights() {

@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsStartup.h"
 #include "settings/Themes.h"
+#include "settings/UserOptions.h"
 #include "settings/UserPar.h"
 #include "tree/StdTree.h"
 
@@ -48,6 +49,8 @@ public:
     void StartUp(const TProgramLocation& location, TSettingsStartupHooks hooks = {});
     bool Aborted() const { return SystemPar.VarAbort; }
     const TThemeDecision& Theme() const { return FTheme; }
+    // Decides the look again for the user's appearance choice (the desktop asked anew).
+    const TThemeDecision& SetDarstellung();
 
     // "Listen speichern": the modified lists, with the question unless saving is automatic.
     bool SaveLists();
@@ -71,6 +74,8 @@ public:
     TKorSettings Settings;
     // The launcher, created during the start-up once the user is known.
     std::unique_ptr<TPgmExtern> PgmExtern;
+    // Settings applied while the program runs, announced to the parts that follow them.
+    TSettingsApply Apply{UserPar, Themes};
 
 private:
     void CreateFirstRights();
