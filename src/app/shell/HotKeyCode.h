@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // The stored hot key is a Windows shortcut code: the virtual key in the low byte and the
@@ -11,5 +12,8 @@ struct THotKeyCode {
 
     static THotKeyCode FromShortCut(int code);
     bool IsValid() const { return KeySym != 0; }
+    // The key as the desktop portal's global shortcuts name a trigger: modifiers, then the
+    // XKB key name, joined by "+" ("CTRL+ALT+k", "SHIFT+F12"); empty for an invalid key.
+    QString PortalTrigger() const;
     friend bool operator==(const THotKeyCode&, const THotKeyCode&) = default;
 };
