@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 
 #include "main/Tfrmkor.h"
+#include "shell/GlobalHotKey.h"
 #include "shell/HotKeyCode.h"
 #include "shell/StatusBar.h"
 #include "system/LinuxPlatform.h"
@@ -34,6 +35,7 @@ private slots:
     void portalTrigger_data();
     void portalTrigger();
     void storedKeyIsBoundAndToggles();
+    void boundOnceAcrossRuns();
     void refusalShowsInTheStatusBar();
     void withoutPortalTheStatusBarSaysSo();
 };
@@ -77,6 +79,28 @@ void TestPortalHotKey::storedKeyIsBoundAndToggles() {
     QCOMPARE(window.StatusBar()->StatusText(), QString());
     // Bound once: the desktop asks its user no second time.
     QCOMPARE(portal.Lines().filter(QRegularExpression("^bind\t")).size(), 1);
+}
+
+// The desktop asks its user when a key is bound: once, not at every start; again only for
+// a key changed in the settings.
+void TestPortalHotKey::boundOnceAcrossRuns() {
+    TFakeShortcutsPortal portal;
+    const auto binds = [&] { return portal.Lines().filter(QRegularExpression("^bind\t")).size(); };
+    {
+        TGlobalHotKey first;
+        QVERIFY(first.SetHotKey(CtrlAltK, true));
+        QCOMPARE(portal.WaitFor("bind").value(3), QString("CTRL+ALT+k"));
+        QTRY_VERIFY_WITH_TIMEOUT(first.IsBoundByPortal(), 60000);
+    }
+    TGlobalHotKey next; // the next start of the program
+    QVERIFY(next.SetHotKey(CtrlAltK, true));
+    QTRY_VERIFY_WITH_TIMEOUT(next.IsBoundByPortal(), 60000);
+    QCOMPARE(binds(), 1);
+    QVERIFY(next.SetHotKey(0x4000 | 0x8000 | 'J', true));
+    QCOMPARE(portal.WaitFor("bind").value(3), QString("CTRL+ALT+j"));
+    QTRY_VERIFY_WITH_TIMEOUT(next.IsBoundByPortal(), 60000);
+    QCOMPARE(binds(), 2);
+    QCOMPARE(next.Notice(), QString());
 }
 
 void TestPortalHotKey::refusalShowsInTheStatusBar() {

@@ -1,9 +1,12 @@
 // kor_fakeportal: the desktop portal's global shortcuts (org.freedesktop.portal.GlobalShortcuts)
 // on the session bus of the environment, for tests. Prints what it is asked, one line each
-// with tab-separated fields ("ready", "session PATH", "bind SESSION ID DESCRIPTION TRIGGER",
-// "close PATH"), and sends Activated when its input says "activate ID" (for the last session)
-// or "activate-foreign ID" (for a session nobody has). Ends with its input.
-// Options: --bind-response N (answer to BindShortcuts, 0 = accepted), --trigger-description TEXT.
+// with tab-separated fields ("ready", "session PATH", "list SESSION", "bind SESSION ID
+// DESCRIPTION TRIGGER", "close PATH"), and sends Activated when its input says "activate ID"
+// (for the last session) or "activate-foreign ID" (for a session nobody has). Ends with its
+// input.
+// ListShortcuts answers what was bound in any session, as a desktop remembers it.
+// Options: --bind-response N (answer to BindShortcuts, 0 = accepted), --trigger-description TEXT,
+// --known ID (a shortcut bound in an earlier run, with the trigger description "Meta+K").
 
 #include "system/PortalGlobalShortcuts.h"
 
@@ -16,6 +19,7 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QDateTime>
+#include <QMap>
 #include <QSocketNotifier>
 
 #include <cstdio>
@@ -37,8 +41,11 @@ QString Sender(const QDBusMessage& message) {
 
 class TPortal final : public QDBusVirtualObject {
 public:
-    TPortal(uint bindResponse, QString triggerDescription)
-        : FBindResponse(bindResponse), FTriggerDescription(std::move(triggerDescription)) {}
+    TPortal(uint bindResponse, QString triggerDescription, const QStringList& known)
+        : FBindResponse(bindResponse), FTriggerDescription(std::move(triggerDescription)) {
+        for (const QString& id : known)
+            FKnown.insert(id, QStringLiteral("Meta+K"));
+    }
 
     QString introspect(const QString&) const override { return {}; }
 
@@ -83,11 +90,19 @@ public:
                     {QStringLiteral("description"), s.Properties.value(QStringLiteral("description"))},
                     {QStringLiteral("trigger_description"),
                      FTriggerDescription.isEmpty() ? trigger : FTriggerDescription}};
-                FIds << s.Id;
             }
             response = FBindResponse;
-            if (response == 0)
+            if (response == 0) {
+                for (const TPortalShortcut& s : std::as_const(shortcuts))
+                    FKnown.insert(s.Id, s.Properties.value(QStringLiteral("trigger_description")).toString());
                 results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts));
+            }
+        } else if (member == QLatin1String("ListShortcuts")) {
+            Report({QStringLiteral("list"), qdbus_cast<QDBusObjectPath>(m.arguments().at(0)).path()});
+            QList<TPortalShortcut> shortcuts;
+            for (auto it = FKnown.cbegin(); it != FKnown.cend(); ++it)
+                shortcuts.append({it.key(), {{QStringLiteral("trigger_description"), it.value()}}});
+            results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts));
         } else {
             bus.send(m.createErrorReply(QDBusError::UnknownMethod, member));
             return true;
@@ -114,7 +129,7 @@ private:
     uint FBindResponse;
     QString FTriggerDescription;
     QString FSession;
-    QStringList FIds;
+    QMap<QString, QString> FKnown; // id -> trigger description
 };
 
 } // namespace
@@ -126,13 +141,15 @@ int main(int argc, char** argv) {
                                           QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption triggerDescription(QStringLiteral("trigger-description"), QStringLiteral("text"),
                                                 QStringLiteral("TEXT"));
-    parser.addOptions({bindResponse, triggerDescription});
+    const QCommandLineOption known(QStringLiteral("known"), QStringLiteral("id"), QStringLiteral("ID"));
+    parser.addOptions({bindResponse, triggerDescription, known});
     parser.process(app);
     qDBusRegisterMetaType<TPortalShortcut>();
     qDBusRegisterMetaType<QList<TPortalShortcut>>();
 
     QDBusConnection bus = QDBusConnection::sessionBus();
-    TPortal portal(parser.value(bindResponse).toUInt(), parser.value(triggerDescription));
+    TPortal portal(parser.value(bindResponse).toUInt(), parser.value(triggerDescription),
+                   parser.values(known));
     if (!bus.registerVirtualObject(Root, &portal, QDBusConnection::SubPath) ||
         !bus.registerService(TPortalGlobalShortcuts::Service())) {
         std::fputs("kor_fakeportal: the portal's name or object is taken\n", stderr);

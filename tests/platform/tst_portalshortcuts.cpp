@@ -19,6 +19,7 @@ private slots:
     void bindsOnceWithTheTrigger_data();
     void bindsOnceWithTheTrigger();
     void pressesOfItsOwnShortcutOnly();
+    void knownShortcutIsKept();
     void refusalIsTold();
     void rebindingClosesTheOldSession();
 
@@ -93,6 +94,27 @@ void TestPortalShortcuts::pressesOfItsOwnShortcutOnly() {
     QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 2, 60000);
 }
 
+// A shortcut the desktop remembers from an earlier run is not bound again: the desktop
+// would ask its user once more, and the keys the user gave it there stay.
+void TestPortalShortcuts::knownShortcutIsKept() {
+    TFakeShortcutsPortal portal({"--known", "show-window"});
+    TPortalGlobalShortcuts shortcuts(Bus());
+    QSignalSpy bound(&shortcuts, &TPortalGlobalShortcuts::Bound);
+    QSignalSpy activated(&shortcuts, &TPortalGlobalShortcuts::Activated);
+    shortcuts.Bind("show-window", "kor 3 anzeigen oder verbergen", "CTRL+ALT+k");
+    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, 60000);
+    QCOMPARE(bound.first().first().toString(), QString("Meta+K"));
+    QVERIFY(shortcuts.IsBound());
+    portal.Send("activate show-window");
+    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 1, 60000);
+    QVERIFY(portal.Lines().filter(QRegularExpression("^bind\t")).isEmpty());
+
+    // Keys changed in this run are offered to the desktop all the same.
+    shortcuts.Bind("show-window", "kor 3 anzeigen oder verbergen", "CTRL+ALT+j", false);
+    QCOMPARE(portal.WaitFor("bind").value(3), QString("CTRL+ALT+j"));
+    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 2, 60000);
+}
+
 void TestPortalShortcuts::refusalIsTold() {
     TFakeShortcutsPortal portal({"--bind-response", "1"});
     TPortalGlobalShortcuts shortcuts(Bus());
@@ -119,7 +141,7 @@ void TestPortalShortcuts::rebindingClosesTheOldSession() {
     QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, 60000);
     const QStringList first = portal.WaitFor("session");
     // A changed hot key: a new session with the new keys; the old one is closed.
-    shortcuts.Bind("show-window", "kor 3 anzeigen oder verbergen", "CTRL+ALT+j");
+    shortcuts.Bind("show-window", "kor 3 anzeigen oder verbergen", "CTRL+ALT+j", false);
     QCOMPARE(portal.WaitFor("close"), first);
     const QStringList second = portal.WaitFor("session");
     QVERIFY(!second.isEmpty() && second != first);

@@ -88,7 +88,11 @@ bool TGlobalHotKey::SetHotKey(int shortCut, bool active) {
                 emit NoticeChanged(FNotice);
             });
         }
-        FPortal->Bind(PortalShortcutId(), PortalDescription(), FKey.PortalTrigger());
+        // Bound once: what the desktop keeps from an earlier run stays (the user may have
+        // given it other keys there); a key changed in this run is offered anew.
+        const bool changed = FPortalKey.IsValid() && !(FPortalKey == FKey);
+        FPortalKey = FKey;
+        FPortal->Bind(PortalShortcutId(), PortalDescription(), FKey.PortalTrigger(), !changed);
         return true;
     }
     if (x11)

@@ -56,4 +56,5 @@ private:
     bool FFilterInstalled = false;
     QDBusConnection FBus;
     TPortalGlobalShortcuts* FPortal = nullptr;
+    THotKeyCode FPortalKey; // the key last offered to the portal in this run
 };

@@ -57,11 +57,13 @@ bool TPortalGlobalShortcuts::Available(const QDBusConnection& bus, int timeoutMs
     return bus.call(call, QDBus::Block, timeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
-void TPortalGlobalShortcuts::Bind(const QString& id, const QString& description, const QString& trigger) {
+void TPortalGlobalShortcuts::Bind(const QString& id, const QString& description, const QString& trigger,
+                                  bool keepKnown) {
     Release();
     FId = id;
     FDescription = description;
     FTrigger = trigger;
+    FKeepKnown = keepKnown;
     FStage = TStage::CreatingSession;
     const QString token = NewToken();
     QDBusMessage call =
@@ -147,23 +149,48 @@ void TPortalGlobalShortcuts::OnResponse(const QDBusMessage& signal) {
             Fail(QStringLiteral("Das Desktop-Portal hat keine Sitzung für den globalen Hotkey geöffnet."));
             return;
         }
-        BindShortcut();
+        // Presses come as signals of the portal object; the session tells ours apart.
+        FBus.connect(QString(), Path(), Interface(), QStringLiteral("Activated"), this,
+                     SLOT(OnActivated(QDBusMessage)));
+        if (FKeepKnown)
+            ListShortcuts();
+        else
+            BindShortcut();
+    } else if (FStage == TStage::Listing) {
+        const QString trigger = TriggerOf(results.value(QStringLiteral("shortcuts")));
+        if (trigger.isNull()) {
+            BindShortcut();
+            return;
+        }
+        FStage = TStage::Bound;
+        emit Bound(trigger);
     } else if (FStage == TStage::Binding) {
         FStage = TStage::Bound;
-        QString trigger;
-        const auto shortcuts = qdbus_cast<QList<TPortalShortcut>>(results.value(QStringLiteral("shortcuts")));
-        for (const TPortalShortcut& s : shortcuts)
-            if (s.Id == FId)
-                trigger = s.Properties.value(QStringLiteral("trigger_description")).toString();
-        emit Bound(trigger);
+        emit Bound(TriggerOf(results.value(QStringLiteral("shortcuts"))));
     }
+}
+
+QString TPortalGlobalShortcuts::TriggerOf(const QVariant& shortcuts) const {
+    for (const TPortalShortcut& s : qdbus_cast<QList<TPortalShortcut>>(shortcuts))
+        if (s.Id == FId) {
+            const QString trigger = s.Properties.value(QStringLiteral("trigger_description")).toString();
+            return trigger.isNull() ? QStringLiteral("") : trigger;
+        }
+    return {};
+}
+
+void TPortalGlobalShortcuts::ListShortcuts() {
+    FStage = TStage::Listing;
+    const QString token = NewToken();
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(Service(), Path(), Interface(), QStringLiteral("ListShortcuts"));
+    call << QVariant::fromValue(QDBusObjectPath(FSession))
+         << QVariantMap{{QStringLiteral("handle_token"), token}};
+    Request(call, token);
 }
 
 void TPortalGlobalShortcuts::BindShortcut() {
     FStage = TStage::Binding;
-    // Presses come as signals of the portal object; the session tells ours apart.
-    FBus.connect(QString(), Path(), Interface(), QStringLiteral("Activated"), this,
-                 SLOT(OnActivated(QDBusMessage)));
     const QList<TPortalShortcut> shortcuts{
         {FId,
          {{QStringLiteral("description"), FDescription}, {QStringLiteral("preferred_trigger"), FTrigger}}}};

@@ -39,8 +39,10 @@ public:
 
     // Opens a session and binds the one shortcut `id` with `description` and the preferred
     // `trigger` (the portal's notation, e.g. "CTRL+ALT+k"); an earlier session is closed
-    // first. The answer comes as `Bound` or `Failed`.
-    void Bind(const QString& id, const QString& description, const QString& trigger);
+    // first. With `keepKnown` a shortcut the desktop already lists for the program (bound in
+    // an earlier run, perhaps to other keys by the user) is kept as it is, so the desktop does
+    // not ask again. The answer comes as `Bound` or `Failed`.
+    void Bind(const QString& id, const QString& description, const QString& trigger, bool keepKnown = true);
     void Release();
     bool IsBound() const { return FStage == TStage::Bound; }
 
@@ -56,12 +58,15 @@ private slots:
     void OnActivated(const QDBusMessage& signal);
 
 private:
-    enum class TStage { None, CreatingSession, Binding, Bound };
+    enum class TStage { None, CreatingSession, Listing, Binding, Bound };
     // Sends `call` as a portal request: its Response arrives on a path made of our name and
     // the token, which is watched before the call goes out.
     void Request(QDBusMessage call, const QString& token);
     void WatchResponse(const QString& path, bool watch);
+    void ListShortcuts();
     void BindShortcut();
+    // The trigger description of our shortcut in a list the portal sent; null when absent.
+    QString TriggerOf(const QVariant& shortcuts) const;
     void Fail(const QString& text);
     QString NewToken();
 
@@ -72,5 +77,6 @@ private:
     QString FId;
     QString FDescription;
     QString FTrigger;
+    bool FKeepKnown = true;
     quint32 FTokenCount = 0;
 };
