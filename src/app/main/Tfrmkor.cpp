@@ -97,7 +97,7 @@ void Tfrmkor::Init(const QString& exeName, TTerminationSignals* termination) {
     connect(&FSession->Apply, &TSettingsApply::Changed, this, &Tfrmkor::SettingsChanged);
     ConnectSettings(FSession->Settings.Hooks);
     resize(616, 677);
-    FSession->StartUp(TProgramLocation::Portable(exeName), hooks);
+    FSession->StartUp(TProgramLocation::Detect(exeName), hooks);
     CreateCommands();
     ApplyImages();
     FTreeFilter->SetFilterActiv(false);
@@ -344,6 +344,8 @@ void Tfrmkor::CreateShell() {
     });
     FHotKey = new TGlobalHotKey(this);
     connect(FHotKey, &TGlobalHotKey::HotKeyHotKey, this, &Tfrmkor::HotKeyHotKey);
+    // The desktop may refuse a hot key after the start-up has set it.
+    connect(FHotKey, &TGlobalHotKey::NoticeChanged, FStatusBar, &TkorStatusBar::SetStatusText);
     // Logging off or shutting down runs the close query like "Beenden"; a refusal cancels it.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         // Without leave to ask, nobody is there to answer: nothing is asked, nothing is lost.

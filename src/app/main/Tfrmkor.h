@@ -44,9 +44,10 @@ class TTerminationSignals;
 class Tfrmkor final : public QMainWindow {
     Q_OBJECT
 public:
-    // Runs the start-up for the program file `exeName` (its folder holds "System/") with the
-    // services the program created. `termination` delivers requests to end from outside, also
-    // those that come while the start-up still runs.
+    // Runs the start-up for the program file `exeName` (portable with "System/" beside it, or
+    // installed with "System/" in "../share/kor/") with the services the program created.
+    // `termination` delivers requests to end from outside, also those that come while the
+    // start-up still runs.
     Tfrmkor(const QString& exeName, const TWindowServices& services,
             TTerminationSignals* termination = nullptr, QWidget* parent = nullptr);
     // The same with the desktop's own services, which the window then keeps.

@@ -71,5 +71,5 @@ void Tfrmkor::ApplyExternalPrograms() {
 }
 
 QString Tfrmkor::HotKeyNotice() const {
-    return TGlobalHotKey::Available() ? FHotKey->Notice() : TGlobalHotKey::UnavailableNotice();
+    return FHotKey->Available() ? FHotKey->Notice() : TGlobalHotKey::UnavailableNotice();
 }

@@ -1,5 +1,9 @@
 #include "shell/HotKeyCode.h"
 
+#include <QStringList>
+
+#include <xkbcommon/xkbcommon.h>
+
 namespace {
 
 constexpr int scShift = 0x2000;
@@ -123,4 +127,21 @@ QKeyCombination THotKeyCode::KeyOf(int code) {
     if (code & scAlt)
         mods |= Qt::AltModifier;
     return QKeyCombination(mods, Qt::Key(key));
+}
+
+QString THotKeyCode::PortalTrigger() const {
+    if (!IsValid())
+        return {};
+    char name[64];
+    if (xkb_keysym_get_name(KeySym, name, sizeof name) <= 0)
+        return {};
+    QStringList parts;
+    if (Modifiers & xControl)
+        parts << QStringLiteral("CTRL");
+    if (Modifiers & xMod1)
+        parts << QStringLiteral("ALT");
+    if (Modifiers & xShift)
+        parts << QStringLiteral("SHIFT");
+    parts << QString::fromLatin1(name);
+    return parts.join(u'+');
 }

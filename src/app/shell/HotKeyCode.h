@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeyCombination>
+#include <QString>
 #include <QtGlobal>
 
 // The stored hot key is a Windows shortcut code: the virtual key in the low byte and the
@@ -17,5 +18,8 @@ struct THotKeyCode {
     // The key combination of a shortcut code; an empty one for 0 or a key without equivalent.
     static QKeyCombination KeyOf(int code);
     bool IsValid() const { return KeySym != 0; }
+    // The key as the desktop portal's global shortcuts name a trigger: modifiers, then the
+    // XKB key name, joined by "+" ("CTRL+ALT+k", "SHIFT+F12"); empty for an invalid key.
+    QString PortalTrigger() const;
     friend bool operator==(const THotKeyCode&, const THotKeyCode&) = default;
 };

@@ -4,7 +4,6 @@
 #include "services/IconService.h"
 #include "services/PlatformServices.h"
 #include "services/UiServices.h"
-#include "settings/SystemIni.h"
 #include "tree/DirectoryFill.h"
 #include "util/TextFile.h"
 
@@ -31,10 +30,10 @@ TkorSession::~TkorSession() {
 }
 
 void TkorSession::StartUp(const TProgramLocation& location, TSettingsStartupHooks hooks) {
-    // A user directory that does not exist yet is a new installation: nobody can have
-    // rights in it, so its first user becomes its administrator.
-    FFreshInstallation = !QFileInfo::exists(location.DefaultUserDir + QStringLiteral("Ini")) &&
-                         !QFileInfo::exists(SystemIni::FileName(location.DefaultUserDir));
+    // A standard user directory that does not exist yet is a new installation: nobody can
+    // have rights in it, so its first user becomes its administrator. (A System.INI that
+    // points elsewhere makes the standard directory unused.)
+    FFreshInstallation = !QFileInfo::exists(location.DefaultUserDir + QStringLiteral("Ini"));
 
     const auto createLauncher = hooks.CreateLauncher;
     hooks.CreateLauncher = [this, createLauncher] {
@@ -59,7 +58,7 @@ void TkorSession::StartUp(const TProgramLocation& location, TSettingsStartupHook
     };
     const auto windowLists = hooks.LoadRightsAndLists;
     hooks.LoadRightsAndLists = [this, windowLists] {
-        if (FFreshInstallation && !SystemPar.VarAbort)
+        if (FFreshInstallation && SystemPar.VarUseStandardPfad && !SystemPar.VarAbort)
             CreateFirstRights();
         Rechte.InitUserRights();
         Tree.Sort();

@@ -3,10 +3,8 @@
 #include "dialogs/DlgMeldungen.h"
 #include "settings/KorSystemPar.h"
 #include "settings/QZIniFile.h"
+#include "settings/SystemIni.h"
 #include "util/FileNames.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -43,27 +41,12 @@ bool TUserDirectoryChoice::SetSuchpfad(const QString& path) {
 }
 
 bool TUserDirectoryChoice::Write() {
-    const QString file = FileNames::Existing(FSystemPar.VarFileNameSysIni);
-    QString error;
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-        error = QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(folder);
-    if (error.isEmpty()) {
-        TQZIniFile ini(file, false);
-        if (ini.ReadFailed()) {
-            error = ini.ErrorText();
-        } else {
-            ini.WriteString(Optionen, QStringLiteral("Suchpfad"), FSuchpfad);
-            ini.WriteBool(Optionen, QStringLiteral("UseStandardpfad"), FSuchCheck);
-            ini.UpdateFile(&error);
-        }
-    }
+    // System.INI serves every user of an installation: the text says who may change it.
+    const QString error = SystemIni::WriteUserDirectory(FSystemPar.VarFileNameSysIni, FSuchpfad, FSuchCheck);
     if (!error.isEmpty()) {
         TDlgMeldungen dlg(FUi);
         dlg.SetTitle(FSystemPar.FPgmExternalName);
-        dlg.StandardMeldung(
-            51, QStringLiteral("Der Ordner für Anwenderdateien konnte nicht gespeichert werden:\r\n") + error,
-            QStringLiteral("Einstellung nicht gespeichert"));
+        dlg.StandardMeldung(51, error, QStringLiteral("Einstellung nicht gespeichert"));
         return false;
     }
     FSuchCheckGelesen = FSuchCheck;
