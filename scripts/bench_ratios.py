@@ -27,6 +27,10 @@ PAIRS = {
     "Ordner mit 10 000 Dateien öffnen, 100 000 Einträge offen": ("BM_OpenDirectory/99/iterations:3",
                                                                  "BM_OpenDirectoryBaseline/iterations:3", None),
     "Notiz mit Tabelle 10 x 5 000 zeigen": ("BM_ShowNote", "BM_NoteBaseline", 1.5),
+    "Zwei Fassungen mit je 100 Änderungen zusammenführen (100 000 Einträge) gegen Laden": (
+        "BM_MergeList/iterations:5", "BM_MergeLoad/iterations:5", 3.0),
+    "Prüfen vor dem Speichern, unverändert (100 000 Einträge) gegen Laden": (
+        "BM_CheckUnchanged", "BM_MergeLoad/iterations:5", None),
 }
 
 # Figures with a limit in milliseconds besides (or instead of) a ratio.
@@ -42,13 +46,21 @@ MEMORY = {
 
 with open(sys.argv[1]) as f:
     benchmarks = json.load(f)["benchmarks"]
-results = {b["name"]: b["real_time"] for b in benchmarks}
+# Every time in milliseconds, whatever unit a benchmark reports in.
+TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+results = {b["name"]: b["real_time"] * TO_MS.get(b.get("time_unit", "ms"), 1.0) for b in benchmarks}
+
+
+def ms(value):
+    return f"{value:.1f}" if value >= 1 else f"{value:.3f}"
+
+
 counters = {b["name"].split("/")[0]: b for b in benchmarks}
 
 for figure, (measured, baseline, target) in PAIRS.items():
     if measured in results and baseline in results:
         ratio = results[measured] / results[baseline]
-        line = f"{figure}: {results[measured]:.1f} ms gegen {results[baseline]:.1f} ms = {ratio:.2f}x"
+        line = f"{figure}: {ms(results[measured])} ms gegen {ms(results[baseline])} ms = {ratio:.2f}x" if ratio >= 0.01 else f"{figure}: {ms(results[measured])} ms gegen {ms(results[baseline])} ms = {ratio:.1e}x"
         verdicts = []
         if target is not None:
             line += f" (Ziel <= {target:.0f}x)"

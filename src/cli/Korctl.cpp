@@ -2,6 +2,7 @@
 #include "KorctlEdit.h"
 #include "KorctlLists.h"
 #include "KorctlRights.h"
+#include "KorctlMerge.h"
 
 #include "entries/ListFile.h"
 #include "entries/StdEntry.h"
@@ -32,7 +33,9 @@ const char* const Usage = "Aufruf:\n"
                           "  korctl rights --dir BENUTZERVERZEICHNIS [-o ZIEL]\n"
                           "  korctl edit DATEI add ELTERN ART [QUELLE]\n"
                           "  korctl edit DATEI rename KORPFAD BEZEICHNUNG\n"
-                          "  korctl edit DATEI delete KORPFAD\n";
+                          "  korctl edit DATEI delete KORPFAD\n"
+                          "  korctl edit DATEI move|copy KORPFAD ZIELDATEI ZIELKORPFAD\n"
+                          "  korctl merge BASIS MEINE ANDERE [-o ZIEL]\n";
 
 // A headless program context: the tree and what it needs.
 struct TContext {
@@ -158,6 +161,8 @@ int RunKorctl(const QStringList& args, QTextStream& out, QTextStream& err) {
         return RunKorctlRights(args.mid(1), out, err);
     if (command == QLatin1String("edit"))
         return RunKorctlEdit(args.mid(1), out, err);
+    if (command == QLatin1String("merge"))
+        return RunKorctlMerge(args.mid(1), out, err);
     if (command == QLatin1String("assoc") && args.size() == 2)
         return Assoc(args.at(1), out);
     return usage();

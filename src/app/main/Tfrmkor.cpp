@@ -96,6 +96,8 @@ void Tfrmkor::Init(const QString& exeName, TTerminationSignals* termination) {
     hooks.ApplyHotKey = [this](int, bool) { ApplyHotKey(); };
     connect(&FSession->Apply, &TSettingsApply::Changed, this, &Tfrmkor::SettingsChanged);
     ConnectSettings(FSession->Settings.Hooks);
+    FSession->CanCheckDisk = [this] { return CanCheckDisk(); };
+    FSession->OnDiskStatus = [this](const QString& text) { FStatusBar->SetStatusText(text); };
     resize(616, 677);
     FSession->StartUp(TProgramLocation::Detect(exeName), hooks);
     CreateCommands();
@@ -475,6 +477,18 @@ bool Tfrmkor::CanHideToTray() const {
     return FTray && FTray->IsAvailable();
 }
 
+bool Tfrmkor::CanCheckDisk() const {
+    return FStarted && !FClosing && !FTerminating && !FShellStart && !QApplication::activeModalWidget() &&
+           !QApplication::activePopupWidget() && FView->IsIdle();
+}
+
+void Tfrmkor::CheckDisk() {
+    if (!CanCheckDisk())
+        return;
+    if (const QString text = FSession->CheckDisk(true); !text.isEmpty())
+        FStatusBar->SetStatusText(text);
+}
+
 void Tfrmkor::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The stored tree height, once the splitter has its final size.
@@ -492,6 +506,10 @@ void Tfrmkor::showEvent(QShowEvent* event) {
 
 void Tfrmkor::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    // Another user may have saved a list or the rights meanwhile; looked at once the
+    // activation is through.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, &Tfrmkor::CheckDisk);
     // Minimising hides the window; only the tray icon remains.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) &&
         CanHideToTray())

@@ -135,6 +135,11 @@ private:
     void ApplyExternalPrograms();
     // Why the global hot key does not work here; empty when it does.
     QString HotKeyNotice() const;
+    // Whether the lists may be compared with the disk now: no dialog, edit or busy state, so
+    // no node held by a running command can go.
+    bool CanCheckDisk() const;
+    // The window became active: lists and rights changed on disk are read again.
+    void CheckDisk();
 
     std::unique_ptr<TDesktopServices> FOwnServices; // only when the window made its own
     TWindowServices FServices;

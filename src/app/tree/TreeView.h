@@ -17,6 +17,9 @@ class TTreeView final : public QTreeView {
 public:
     using QTreeView::QTreeView;
 
+    // Neither a label is being edited nor a row dragged.
+    bool IsIdle() const { return state() == NoState; }
+
     // Expands and collapses the rows of `model` as the nodes of `tree` are; returns the nodes
     // whose rows it expanded, in pre-order.
     std::vector<TTreeNode*> MirrorExpansion(const TNodeTree& tree, const TTreeModel& model);

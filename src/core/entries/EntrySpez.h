@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class TListSnapshot;
+
 // Kind-specific data of an entry. Owned by the entry; which class depends on the kind.
 struct TDataSpez {
     virtual ~TDataSpez() = default;
@@ -30,8 +34,11 @@ struct TDataSpezListe final : TDataSpez {
     bool FSchreiben = true;    // the current user may write the list
     // The file was not read to its end: it is read-only for this run and never saved over.
     bool FLeseFehler = false;
-    // The file the list was read from or last saved to; a save into another one is refused.
+    // The file the list was read from or last saved to, with the version it had then; a save
+    // into another file is refused, and a newer version is merged or asked for first.
     TFileStamp FDatei;
+    // The list as it was read or last saved: what tells this user's changes from another's.
+    std::shared_ptr<const TListSnapshot> FBasis;
     // The files of lists that entries moved between since this one was saved: they are saved
     // together or not at all, so no answer can leave an entry in neither file.
     QStringList FSaveWith;

@@ -1,6 +1,8 @@
 #include "entries/ListFile.h"
 
+#include "entries/ListRecord.h"
 #include "entries/StdEntry.h"
+#include "merge/ListSnapshot.h"
 #include "services/IconService.h"
 #include "services/PlatformServices.h"
 #include "tree/StdTree.h"
@@ -8,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -124,6 +127,21 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
     TTreeNode* parent = nullptr;
     TRecord rec;
     QStringList note;
+    // Keys and records are taken while each record is fresh: the snapshot of what was read
+    // costs little then. keyAt[level] is the key of the last node read on that level.
+    const bool keyed = FKeepsBasis || FIndex;
+    std::vector<TListSnapshot::TItem> items; // the snapshot to keep: 24 bytes an entry
+    if (FIndex)
+        FIndex->clear();
+    const auto keep = [&](const TTreeNode* node, quint64 key, const TRecordHash& hash) {
+        if (FKeepsBasis)
+            items.push_back({key, hash});
+        if (FIndex)
+            FIndex->push_back({node, key, hash});
+    };
+    if (keyed)
+        keep(root, 0, {}); // its record is complete at the end
+    std::vector<quint64> keyAt{0};
     const auto fail = [&](int line, const QString& value, const QString& key) {
         result.Error = ReadError(fullName, line, value, key);
         rootEntry->Liste()->FLeseFehler = true;
@@ -227,6 +245,13 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
                     e->InitDir(dir);
                     node->SetForceButtons(true);
                 }
+                if (keyed) {
+                    const size_t level = size_t(node->Level());
+                    const quint64 key = ListKeys::ChildKey(keyAt[level - 1], *node);
+                    keyAt.resize(level + 1);
+                    keyAt[level] = key;
+                    keep(node, key, ListKeys::HashRecord(*node, false, true));
+                }
                 last = node;
             }
             note.clear();
@@ -238,6 +263,32 @@ TListReadResult TListFile::ReadListFile(const QString& path, const QString& file
         rootEntry->Liste()->FLeseFehler = true;
         rootEntry->Liste()->FSchreiben = false;
         return result;
+    }
+    // The version read: every byte counted and hashed on the way.
+    TFileStamp& read = rootEntry->Liste()->FDatei;
+    read.HashKnown = lines.ContentHash(read.Hash, read.Size);
+    if (keyed) {
+        // Twins (siblings of one label and kind class) have one key as read: only a walk
+        // that counts them in their order tells them apart.
+        const TRecordHash rootHash = ListKeys::HashRecord(*root, true, true);
+        bool twins = false;
+        if (FKeepsBasis) {
+            items.front().Hash = rootHash;
+            std::shared_ptr<const TListSnapshot> basis = TListSnapshot::Of(std::move(items));
+            twins = !basis;
+            rootEntry->Liste()->FBasis = basis ? basis : TListSnapshot::Of(*root);
+        } else {
+            std::vector<quint64> keys;
+            keys.reserve(FIndex->size());
+            for (const ListKeys::TKeyed& k : *FIndex)
+                keys.push_back(k.Key);
+            std::sort(keys.begin(), keys.end());
+            twins = std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+        }
+        if (FIndex && twins)
+            FIndex->clear();
+        else if (FIndex)
+            FIndex->front().Hash = rootHash;
     }
     result.Complete = true;
     return result;
@@ -270,37 +321,6 @@ bool IsOneLine(QStringView label) {
         if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
             return false;
     return true;
-}
-
-// Calls `put(key, value)` for the one-line values of a record that follow its label and kind,
-// in file order.
-template <typename Put> void ForEachValue(const TStdEntry& e, bool rootMode, Put put) {
-    if (!rootMode) {
-        if (e.Art() == artVerknuepftesProgramm) {
-            put(QLatin1StringView("Name    ="), e.SpezString());
-        } else {
-            if (!e.Name().isEmpty())
-                put(QLatin1StringView("Name    ="), e.Name());
-            if (e.PathSave())
-                put(QLatin1StringView("Pfad    ="), e.Path());
-            if (e.Art() == artVerzeichnis && !e.SpezString().isEmpty())
-                put(QLatin1StringView("FileList="), e.SpezString());
-        }
-        if (const TDataSpezEXE* exe = e.Exe(); exe && e.IsProgram()) {
-            if (!exe->FStartPar.isEmpty())
-                put(QLatin1StringView("StartPar="), exe->FStartPar);
-            if (!exe->FStartPfad.isEmpty())
-                put(QLatin1StringView("StartDir="), exe->FStartPfad);
-        }
-        if (const TDataSpezDir* d = e.Dir(); d && e.Art() == artVerzeichnis) {
-            const char16_t flags[4] = {
-                char16_t(d->FAuswahlDrehen ? u'1' : u'0'), char16_t(d->FIncludeDir ? u'1' : u'0'),
-                char16_t(d->FIncludeHidden ? u'1' : u'0'), char16_t(d->FIncludeSystem ? u'1' : u'0')};
-            put(QLatin1StringView("FileFilt="), QStringView(flags, 4));
-        }
-    }
-    if (!e.IconName().isEmpty())
-        put(QLatin1StringView("IconName="), e.IconName());
 }
 
 // The first value that cannot go on its line: the list is not written.
@@ -345,7 +365,7 @@ bool WriteRecord(const TTreeNode* node, bool rootMode, Sink& out, TRefusal& refu
         put(QLatin1StringView("Art     ="), QStringView(digits + 11 - n, n));
     }
     // A line break would turn into records of their own when read back.
-    ForEachValue(*e, rootMode, [&](QLatin1StringView key, QStringView value) {
+    ListRecord::ForEachValue(*e, rootMode, [&](QLatin1StringView key, QStringView value) {
         if (!refusal.Entry && !out.AppendLine(indent, key, value))
             refusal = {e, key};
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "merge/ListSnapshot.h"
 #include "util/SafeFile.h"
 
 #include <QString>
@@ -20,6 +21,15 @@ struct TListReadResult {
 class TListFile {
 public:
     TListFile(TStdTree& tree, const IAssociationLookup& associations);
+
+    TStdTree& Tree() const { return FTree; }
+    const IAssociationLookup& Associations() const { return FAssociations; }
+    // Whether a list read completely keeps the snapshot of what was read (on by default); a
+    // version read only to be compared or merged needs none.
+    void SetKeepsBasis(bool value) { FKeepsBasis = value; }
+    // Receives, while a list is read completely, its stored nodes with their keys and records,
+    // parents first; left empty when two siblings share a label and kind class.
+    void SetIndex(std::vector<ListKeys::TKeyed>* index) { FIndex = index; }
 
     // `path` is the folder with trailing "/". The caller sorts the tree afterwards.
     // A file that breaks off keeps the nodes read so far and is marked never to be saved.
@@ -47,4 +57,6 @@ public:
 private:
     TStdTree& FTree;
     const IAssociationLookup& FAssociations;
+    bool FKeepsBasis = true;
+    std::vector<ListKeys::TKeyed>* FIndex = nullptr;
 };

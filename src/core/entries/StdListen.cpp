@@ -3,6 +3,7 @@
 #include "dialogs/DlgMeldungen.h"
 #include "entries/ListFile.h"
 #include "entries/StdEntry.h"
+#include "merge/ListSnapshot.h"
 #include "settings/KorSystemPar.h"
 #include "settings/UserPar.h"
 #include "tree/StdTree.h"
@@ -31,7 +32,7 @@ bool IsRootOf(const TTreeNode* node, const TStdListEntry* entry, const TkorSyste
 } // namespace
 
 TStdListen::TStdListen(TStdTree& tree, TListFile& listFile, IUiServices& ui)
-    : FTree(tree), FListFile(listFile), FUi(ui) {}
+    : FTree(tree), FListFile(listFile), FUi(ui), FSync(tree, listFile.Associations(), ui) {}
 
 TStdListen::~TStdListen() = default;
 
@@ -162,6 +163,8 @@ bool TStdListen::LoadUserList(bool Register) {
                                        sp.VarPathListenUser);
         e->Liste()->FSchreiben = true;
         e->Liste()->FModifiziert = false;
+        // Should the same user save this list elsewhere first, that is merged with nothing.
+        e->Liste()->FBasis = TListSnapshot::Empty();
     }
     if (Register)
         Add(sp.VarFileListeUser, shown, true, true);
@@ -194,14 +197,30 @@ bool TStdListen::NeedsSaving(const TTreeNode* root) const {
            !e->Name().isEmpty() && (e->Path() == sp.VarPathListenUser || e->Path() == sp.VarPathListen);
 }
 
-bool TStdListen::SaveList(const TTreeNode* root, QString* error) const {
-    const TStdEntry* e = root->Entry();
+TListSync::TDecision TStdListen::SaveList(TTreeNode* root, bool attended, QString* error) {
+    TStdEntry* e = root->Entry();
+    TDataSpezListe* l = e->Liste();
+    // Another version may have arrived since the question: it is merged or asked for again.
+    for (int round = 0; FSync.DiskState(root) == TListSync::TState::Changed; ++round) {
+        if (round == 3) {
+            if (error)
+                *error = QStringLiteral("Die Datei \"%1\" wird gerade fortwährend von anderen geändert.")
+                             .arg(e->RealPathAndName());
+            return TListSync::TDecision::Rescue;
+        }
+        if (const TListSync::TDecision d = FSync.BeforeSave(root, attended); d != TListSync::TDecision::Write)
+            return d;
+    }
     // Only the file that was loaded is written; a backup copy that the list folder does not
     // take goes beside the user's own list.
     SafeFile::TWriteOptions options;
-    options.Stamp = &e->Liste()->FDatei;
+    options.Stamp = &l->FDatei;
     options.BackupFolder = FTree.SystemPar().VarPathListenUser;
-    return TListFile::SaveListFile(root, e->RealPathAndName(), error, options);
+    if (!TListFile::SaveListFile(root, e->RealPathAndName(), error, options))
+        return TListSync::TDecision::Rescue;
+    l->FModifiziert = false;
+    FSync.Saved(root);
+    return TListSync::TDecision::Write;
 }
 
 QList<TTreeNode*> TStdListen::SaveGroup(TTreeNode* root) const {
@@ -245,16 +264,26 @@ bool TStdListen::SaveModifiedLists(const QString& ListName) {
                      ? int(DlgResult::Yes)
                      : dlg.JSDialogConfirm(TDlgMeldungen::SaveListQuestion(names.join(QStringLiteral(", "))));
         if (answer == DlgResult::Yes) {
+            // A newer version on disk is merged or saved over, for every list of the group
+            // before any is written; a cancel leaves them all modified.
+            for (TTreeNode* r : group)
+                if (FSync.BeforeSave(r, true) == TListSync::TDecision::Cancel)
+                    return false;
             for (TTreeNode* r : group) {
                 QString error;
-                if (!SaveList(r, &error)) {
-                    // The list stays modified, and whoever asked must not close or hide over it.
-                    FUi.ShowMessageDialog(sp.FPgmExternalName,
-                                          TDlgMeldungen::SaveListFailedText(r->Text()) + error,
-                                          TMsgDlgType::Error, FUi.MainWindowLeft(), TMsgDlgBtn::Cancel);
+                switch (SaveList(r, true, &error)) {
+                case TListSync::TDecision::Write:
+                    continue;
+                case TListSync::TDecision::Cancel:
                     return false;
+                case TListSync::TDecision::Rescue:
+                    break;
                 }
-                r->Entry()->Liste()->FModifiziert = false;
+                // The list stays modified, and whoever asked must not close or hide over it.
+                FUi.ShowMessageDialog(sp.FPgmExternalName,
+                                      TDlgMeldungen::SaveListFailedText(r->Text()) + error,
+                                      TMsgDlgType::Error, FUi.MainWindowLeft(), TMsgDlgBtn::Cancel);
+                return false;
             }
             for (TTreeNode* r : group)
                 r->Entry()->Liste()->FSaveWith.clear();
@@ -274,8 +303,10 @@ QStringList TStdListen::SaveModifiedListsUnattended() {
         TTreeNode* root = tree.TopLevel(k);
         if (!NeedsSaving(root))
             continue;
-        if (SaveList(root, nullptr)) {
-            root->Entry()->Liste()->FModifiziert = false;
+        // A newer version on disk is merged without asking; one that cannot be merged is not
+        // saved over, the list goes to a rescue copy.
+        if (FSync.BeforeSave(root, false) == TListSync::TDecision::Write &&
+            SaveList(root, false, nullptr) == TListSync::TDecision::Write) {
             root->Entry()->Liste()->FSaveWith.clear();
             continue;
         }
@@ -283,6 +314,26 @@ QStringList TStdListen::SaveModifiedListsUnattended() {
             rescued.append(copy);
     }
     return rescued;
+}
+
+QStringList TStdListen::ReloadChangedLists(const QString& ListName) {
+    // An edited note makes its list modified: it is then merged when saved, not read again.
+    if (OnStoreNote && FTree.Tree().Selected())
+        OnStoreNote();
+    QStringList reloaded;
+    const TNodeTree& tree = FTree.Tree();
+    std::vector<TTreeNode*> roots;
+    for (int k = 0; k < tree.TopLevelCount(); ++k)
+        if (ListName.isEmpty() || tree.TopLevel(k)->Text() == ListName)
+            roots.push_back(tree.TopLevel(k));
+    for (TTreeNode* root : roots)
+        if (root->Entry() && root->Entry()->Liste() && FSync.Reload(root))
+            reloaded.append(root->Text());
+    return reloaded;
+}
+
+QString TStdListen::ReloadedText(const QString& listName) {
+    return QStringLiteral("Liste %1 wurde aktualisiert").arg(listName);
 }
 
 QString TStdListen::WriteRescueCopy(const TTreeNode* root) const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "merge/ListSync.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -57,6 +60,9 @@ public:
     TStdListen& operator=(const TStdListen&) = delete;
 
     TStdTree& Tree() const { return FTree; }
+    // Compares shown lists with their files; whatever changes or deletes list files (the
+    // settings dialog too) asks it first.
+    TListSync& Sync() { return FSync; }
 
     // Stores the note being edited into its entry; runs before lists are saved.
     std::function<void()> OnStoreNote;
@@ -92,13 +98,21 @@ public:
     // list is not in the tree afterwards (its file could not be read).
     bool ShowList(const QString& Path, const QString& FileName, bool Schreiben, const QString& DisplayName);
     // Saves the modified writable lists (all, or the one named `ListName`), asking per list
-    // unless automatic saving is on. False when the user cancelled or a list could not be
-    // saved: the caller must not close or hide over it.
+    // unless automatic saving is on. A list whose file another user saved since it was loaded
+    // is merged or saved over only as the user answers. False when the user cancelled or a
+    // list could not be saved: the caller must not close or hide over it.
     bool SaveModifiedLists(const QString& ListName = {});
     // Nobody is there to answer (the session ends): every modified writable list is saved
-    // without a question, and a list that cannot be saved is written to a rescue copy in the
-    // user's own list folder (else the home folder). Returns the rescue copies written.
+    // without a question (merged with a newer version on disk), and a list that cannot be
+    // saved or merged is written to a rescue copy in the user's own list folder (else the home
+    // folder). Returns the rescue copies written.
     QStringList SaveModifiedListsUnattended();
+    // Reads again the shown lists (all, or the one named `ListName`) whose files changed and
+    // that were not modified here; the note being edited is taken over first, so a list with
+    // an edited note counts as modified. Returns the names of the lists read again.
+    QStringList ReloadChangedLists(const QString& ListName = {});
+    // The status text after a list was read again.
+    static QString ReloadedText(const QString& listName);
     // The click on a list's menu item: hides a shown list (saving it first), shows a hidden one.
     void MenuListenWahlClick(TStdListEntry* Sender);
 
@@ -123,8 +137,9 @@ private:
     bool NeedsSaving(const TTreeNode* root) const;
     // The list with the modified lists it must be saved together with.
     QList<TTreeNode*> SaveGroup(TTreeNode* root) const;
-    // Writes the list below `root` into the file it was loaded from.
-    bool SaveList(const TTreeNode* root, QString* error) const;
+    // Writes the list below `root` into the file it was loaded from, after a last look that
+    // no other version arrived meanwhile.
+    TListSync::TDecision SaveList(TTreeNode* root, bool attended, QString* error);
     QString WriteRescueCopy(const TTreeNode* root) const;
     void SetChecked(TStdListEntry* entry, bool checked);
     // Shows the read error, if any; true when a root was added.
@@ -138,6 +153,7 @@ private:
     TStdTree& FTree;
     TListFile& FListFile;
     IUiServices& FUi;
+    TListSync FSync;
     std::vector<std::unique_ptr<TStdListEntry>> FMenuItems;
     std::vector<IStdListenObserver*> FObservers;
 };

@@ -1,11 +1,15 @@
 #include "main/KorSession.h"
 
+#include "entries/StdEntry.h"
 #include "services/DarkMode.h"
 #include "services/IconService.h"
 #include "services/PlatformServices.h"
 #include "services/UiServices.h"
 #include "tree/DirectoryFill.h"
+#include "util/DiskVersion.h"
 #include "util/TextFile.h"
+
+#include <QScopedValueRollback>
 
 #include <QFileInfo>
 
@@ -16,6 +20,13 @@ TkorSession::TkorSession(const TServices& services)
     Settings.BindTree(Tree);
     Tree.OnFillDirectory = [this](TTreeNode* node) {
         TDirectoryFill(Tree, FServices.Ui).FillDirectory(node);
+    };
+    Listen.AddObserver(this);
+    DiskWatch.CanRun = [this] { return !CanCheckDisk || CanCheckDisk(); };
+    DiskWatch.OnChanged = [this] {
+        const QString text = CheckDisk(false);
+        if (!text.isEmpty() && OnDiskStatus)
+            OnDiskStatus(text);
     };
     Settings.Hooks.ListenShow = [this] {
         QList<TListShow> shows;
@@ -60,12 +71,15 @@ void TkorSession::StartUp(const TProgramLocation& location, TSettingsStartupHook
     hooks.LoadRightsAndLists = [this, windowLists] {
         if (FFreshInstallation && SystemPar.VarUseStandardPfad && !SystemPar.VarAbort)
             CreateFirstRights();
+        // Taken before reading: a change made meanwhile is found at the next look.
+        FRechteVersion = DiskVersion::VersionOf(SystemPar.VarFileNameRechteIni);
         Rechte.InitUserRights();
         Tree.Sort();
         if (windowLists)
             windowLists();
     };
     RunSettingsStartup(location, FServices.Ui, FServices.Platform, Settings, hooks);
+    WatchLists();
 }
 
 const TThemeDecision& TkorSession::SetDarstellung() {
@@ -84,7 +98,47 @@ void TkorSession::CreateFirstRights() {
 }
 
 bool TkorSession::SaveLists() {
+    if (const QString text = CheckDisk(false); !text.isEmpty() && OnDiskStatus)
+        OnDiskStatus(text);
     return Listen.SaveModifiedLists();
+}
+
+QString TkorSession::CheckDisk(bool withRights) {
+    if (FCheckingDisk)
+        return {};
+    const QScopedValueRollback checking(FCheckingDisk, true);
+    QStringList texts;
+    if (withRights && RechteChanged()) {
+        Rechte.ReloadRechte();
+        texts.append(QStringLiteral("Die Rechte wurden neu eingelesen"));
+    }
+    for (const QString& name : Listen.ReloadChangedLists())
+        texts.append(TStdListen::ReloadedText(name));
+    WatchLists();
+    return texts.join(QStringLiteral(", "));
+}
+
+void TkorSession::ReloadRechte() {
+    FRechteVersion = DiskVersion::VersionOf(SystemPar.VarFileNameRechteIni);
+    Rechte.ReloadRechte();
+    WatchLists();
+}
+
+bool TkorSession::RechteChanged() {
+    const QString file = SystemPar.VarFileNameRechteIni;
+    if (file.isEmpty() || !DiskVersion::Changed(file, FRechteVersion))
+        return false;
+    FRechteVersion = DiskVersion::VersionOf(file);
+    return true;
+}
+
+void TkorSession::WatchLists() {
+    QStringList files;
+    const TNodeTree& tree = Tree.Tree();
+    for (int k = 0; k < tree.TopLevelCount(); ++k)
+        if (const TStdEntry* e = tree.TopLevel(k)->Entry(); e && e->Liste())
+            files.append(e->RealPathAndName());
+    DiskWatch.Watch(files);
 }
 
 bool TkorSession::CloseQuery() {
@@ -101,5 +155,7 @@ QStringList TkorSession::CloseUnattended() {
 }
 
 void TkorSession::Close() {
+    Listen.RemoveObserver(this);
+    DiskWatch.Watch({});
     Tree.Tree().Clear();
 }

@@ -4,6 +4,7 @@
 #include "entries/StdListen.h"
 #include "launch/NetworkConnection.h"
 #include "launch/PgmExtern.h"
+#include "merge/FileWatch.h"
 #include "settings/KorSystemPar.h"
 #include "settings/Rechte.h"
 #include "settings/Settings.h"
@@ -12,7 +13,9 @@
 #include "settings/UserOptions.h"
 #include "settings/UserPar.h"
 #include "tree/StdTree.h"
+#include "util/FileStamp.h"
 
+#include <functional>
 #include <memory>
 
 class IAssociationLookup;
@@ -25,7 +28,7 @@ class IUiServices;
 // What the program keeps for one run, without any window: the system and user parameters,
 // the tree with its lists and rights, and the settings passes. The main window drives it
 // and mirrors its tree and its lists menu.
-class TkorSession {
+class TkorSession : private IStdListenObserver {
 public:
     struct TServices {
         IUiServices& Ui;
@@ -52,8 +55,16 @@ public:
     // Decides the look again for the user's appearance choice (the desktop asked anew).
     const TThemeDecision& SetDarstellung();
 
-    // "Listen speichern": the modified lists, with the question unless saving is automatic.
+    // "Listen speichern": lists changed on disk and not here are read again first, then the
+    // modified lists are saved, with the question unless saving is automatic.
     bool SaveLists();
+    // A look at the disk (the window was activated, a watched file changed): lists that
+    // changed on disk and not here are read again, and with `withRights` the rights when
+    // Rechte.INI changed. Returns the status text for what happened, empty for nothing.
+    QString CheckDisk(bool withRights);
+    // Reads the rights again and remembers the version of Rechte.INI read; for whoever wrote
+    // the file (the settings dialog), so the next look does not read them once more.
+    void ReloadRechte();
     // The close query: false when a list could not be saved or the user cancelled; otherwise
     // the settings are written (their failures are shown, closing goes on).
     bool CloseQuery();
@@ -64,6 +75,12 @@ public:
     // Releases the tree; the session is not used afterwards.
     void Close();
 
+    // Whether the disk may be looked at now (no dialog open, no edit running); the window
+    // sets it. Without it, always.
+    std::function<bool()> CanCheckDisk;
+    // Shows what a look at the disk started by a watched file changed.
+    std::function<void(const QString&)> OnDiskStatus;
+
     TkorSystemPar SystemPar;
     TUserPar UserPar;
     TThemes Themes;
@@ -72,6 +89,8 @@ public:
     TStdListen Listen;
     TRechte Rechte;
     TKorSettings Settings;
+    // The files of the shown lists: a change looks at the disk.
+    TFileWatch DiskWatch;
     // The launcher, created during the start-up once the user is known.
     std::unique_ptr<TPgmExtern> PgmExtern;
     // Settings applied while the program runs, announced to the parts that follow them.
@@ -79,8 +98,14 @@ public:
 
 private:
     void CreateFirstRights();
+    // Watches the files of the lists shown now.
+    void WatchLists();
+    bool RechteChanged();
+    void ListCheckedChanged(int) override { WatchLists(); }
 
     TServices FServices;
     TThemeDecision FTheme;
     bool FFreshInstallation = false;
+    TFileStamp FRechteVersion; // Rechte.INI as the rights were last read
+    bool FCheckingDisk = false;
 };

@@ -124,6 +124,7 @@ void TNoteBinding::StdElTreeItemSelectedChange(TTreeNode* item, bool selected) {
         StoreNote();
         // A note with pictures or objects the editor cannot hold is shown, never rewritten.
         const bool keepsAll = LoadNote(*entry, FEditor, FDarkMode);
+        FShownLines = entry->Lines();
         FEditor.SetReadOnly(!entry->NoteAllowed() || !keepsAll);
         FEditor.SetNotice(keepsAll ? QString() : NoticeDroppedContent());
         FEditor.MoveCaretToStart();
@@ -145,7 +146,31 @@ bool TNoteBinding::StoreNote() {
     TTreeNode* shown = *FShown;
     if (!shown || !shown->Entry() || FEditor.IsReadOnly())
         return false;
-    return NoteChange(*shown->Entry(), FEditor, false, FDarkMode);
+    const bool changed = NoteChange(*shown->Entry(), FEditor, false, FDarkMode);
+    if (changed)
+        FShownLines = shown->Entry()->Lines();
+    return changed;
+}
+
+void TNoteBinding::Refresh() {
+    TTreeNode* shown = *FShown;
+    if (!shown || !shown->Entry() || shown->Entry()->Lines() == FShownLines)
+        return;
+    // Edits of the user's own stay; an editor only marked modified holds nothing new.
+    if (FEditor.IsModified() && NoteLines(FEditor.Document()) != FShownLines)
+        return;
+    const TStdEntry& entry = *shown->Entry();
+    const bool keepsAll = LoadNote(entry, FEditor, FDarkMode);
+    FShownLines = entry.Lines();
+    FEditor.SetReadOnly(!entry.NoteAllowed() || !keepsAll);
+    FEditor.SetNotice(keepsAll ? QString() : NoticeDroppedContent());
+    if (OnEditableChanged)
+        OnEditableChanged(!FEditor.IsReadOnly());
+}
+
+void TNoteBinding::NodeChanged(TTreeNode* node) {
+    if (node && node == *FShown)
+        Refresh();
 }
 
 void TNoteBinding::SelectionChanged(TTreeNode* node) {
@@ -154,6 +179,7 @@ void TNoteBinding::SelectionChanged(TTreeNode* node) {
 
 void TNoteBinding::TreeReset() {
     Follow(FTree.Selected());
+    Refresh();
 }
 
 void TNoteBinding::Follow(TTreeNode* node) {

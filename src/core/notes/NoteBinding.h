@@ -55,14 +55,19 @@ public:
     std::function<void(bool editable)> OnEditableChanged;
 
     void SelectionChanged(TTreeNode* node) override;
+    void NodeChanged(TTreeNode* node) override;
     void TreeReset() override;
 
 private:
     void Follow(TTreeNode* node);
+    // The shown entry's note changed elsewhere (a list read again): an editor without edits
+    // shows the new one.
+    void Refresh();
 
     TNodeTree& FTree;
     INoteEditor& FEditor;
     // Shared with the tree's deletion hook, which may outlive the binding.
     std::shared_ptr<TTreeNode*> FShown = std::make_shared<TTreeNode*>(nullptr);
+    QStringList FShownLines; // the note lines the editor was loaded from or stored
     bool FDarkMode = false;
 };

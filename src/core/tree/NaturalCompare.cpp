@@ -144,8 +144,8 @@ int StdElTreeCompareItems(const TTreeNode& item1, const TTreeNode& item2) {
     return NaturalCompareFolded(e1->SortKey(), e2->SortKey());
 }
 
-void SortTree(TNodeTree& tree, TTreeNode* top) {
+void SortTree(TNodeTree& tree, TTreeNode* top, bool deep) {
     tree.SortByKey(
         [](const TTreeNode& n) { return n.Entry() ? QStringView(n.Entry()->SortKey()) : QStringView(); },
-        NaturalCompareFolded, top);
+        NaturalCompareFolded, top, deep);
 }

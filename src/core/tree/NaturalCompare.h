@@ -16,5 +16,6 @@ int NaturalCompare(const QString& a, const QString& b);
 // The sibling order: SortPrefix + label in natural order. Nodes without entry compare equal.
 // Sorting takes the keys from the entries' caches.
 int StdElTreeCompareItems(const TTreeNode& item1, const TTreeNode& item2);
-// Sorts the children of every node of the tree, or only below `top`.
-void SortTree(TNodeTree& tree, TTreeNode* top = nullptr);
+// Sorts the children of every node of the tree, or only below `top` (without `deep`: only
+// the children of `top`).
+void SortTree(TNodeTree& tree, TTreeNode* top = nullptr, bool deep = true);

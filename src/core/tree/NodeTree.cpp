@@ -296,7 +296,8 @@ void TNodeTree::NotifyChanged(TTreeNode* node) {
         Notify([&](ITreeObserver* o) { o->NodeChanged(node); });
 }
 
-template <typename SortChildren> void TNodeTree::SortAll(SortChildren sortChildren, TTreeNode* top) {
+template <typename SortChildren>
+void TNodeTree::SortAll(SortChildren sortChildren, TTreeNode* top, bool deep) {
     const bool single = StructureChanging();
     if (single)
         Notify([](ITreeObserver* o) { o->LayoutAboutToChange(); });
@@ -308,6 +309,8 @@ template <typename SortChildren> void TNodeTree::SortAll(SortChildren sortChildr
             sortChildren(n->FChildren);
             n->Renumber(0);
         }
+        if (!deep)
+            break;
         for (auto& c : n->FChildren)
             if (c->HasChildren())
                 pending.push_back(c.get());
@@ -325,7 +328,7 @@ void TNodeTree::Sort(const Compare& less) {
     });
 }
 
-void TNodeTree::SortByKey(KeyOf keyOf, KeyCompare compare, TTreeNode* top) {
+void TNodeTree::SortByKey(KeyOf keyOf, KeyCompare compare, TTreeNode* top, bool deep) {
     // Keys side by side in one array: comparisons touch the key text only, not the nodes.
     struct TItem {
         QStringView Key;
@@ -347,7 +350,7 @@ void TNodeTree::SortByKey(KeyOf keyOf, KeyCompare compare, TTreeNode* top) {
                 sorted.push_back(std::move(children[item.Index]));
             children.swap(sorted);
         },
-        top);
+        top, deep);
 }
 
 void TNodeTree::AddObserver(ITreeObserver* observer) {

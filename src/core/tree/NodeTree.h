@@ -147,8 +147,8 @@ public:
     // Sorts the children of every node (stable) with `less`.
     void Sort(const Compare& less);
     // The same, comparing keys taken once per node before each sibling sort; with `top`, only
-    // the children of `top` and of its descendants.
-    void SortByKey(KeyOf keyOf, KeyCompare compare, TTreeNode* top = nullptr);
+    // the children of `top` and of its descendants (without `deep`: of `top` alone).
+    void SortByKey(KeyOf keyOf, KeyCompare compare, TTreeNode* top = nullptr, bool deep = true);
 
     void AddObserver(ITreeObserver* observer);
     void RemoveObserver(ITreeObserver* observer);
@@ -169,7 +169,8 @@ private:
     TTreeNode* Outer(TTreeNode* node) const { return node == FRoot.get() ? nullptr : node; }
     void RunDeletionHooks(TTreeNode& node);
     void ForgetSubtree(TTreeNode& node);
-    template <typename SortChildren> void SortAll(SortChildren sortChildren, TTreeNode* top = nullptr);
+    template <typename SortChildren>
+    void SortAll(SortChildren sortChildren, TTreeNode* top = nullptr, bool deep = true);
     // Structural change: inside a bracket, announce the reset once.
     bool StructureChanging();
     void NotifyChanged(TTreeNode* node);

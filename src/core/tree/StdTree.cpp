@@ -264,8 +264,8 @@ void TStdTree::SetLastSelect(const QString& value) {
         SelectByKorPath(value);
 }
 
-void TStdTree::Sort(TTreeNode* top) {
-    SortTree(FTree, top);
+void TStdTree::Sort(TTreeNode* top, bool deep) {
+    SortTree(FTree, top, deep);
 }
 
 QString TStdTree::FindInPath(const QString& name) const {

@@ -40,8 +40,9 @@ public:
     QString GetLastSelect() const;
     void SetLastSelect(const QString& value);
 
-    // Sorts the whole tree, or only the subtree below `top`.
-    void Sort(TTreeNode* top = nullptr);
+    // Sorts the whole tree, or only the subtree below `top` (without `deep`: only the
+    // children of `top`).
+    void Sort(TTreeNode* top = nullptr, bool deep = true);
 
     // A name with a folder part when that file exists; a bare name searched on PATH (absolute
     // folders, executable files only); else empty.

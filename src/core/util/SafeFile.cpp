@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -43,7 +44,17 @@ QByteArray Native(const QString& s) {
 }
 
 TFileStamp StampFrom(const struct stat& st) {
-    return TFileStamp{true, quint64(st.st_dev), quint64(st.st_ino)};
+    TFileStamp stamp;
+    stamp.Exists = true;
+    stamp.Device = quint64(st.st_dev);
+    stamp.Inode = quint64(st.st_ino);
+    stamp.Size = qint64(st.st_size);
+    stamp.Modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.Changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    stamp.Taken = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return stamp;
 }
 
 bool SameInode(const struct stat& a, const struct stat& b) {
@@ -158,9 +169,15 @@ private:
         FRefused = true;
         return false;
     }
-    void Written(const struct stat& st) {
-        if (FOptions.Stamp)
-            *FOptions.Stamp = StampFrom(st);
+    // The file as it is once written (`fd` still open on it): its version is what the next
+    // look at the file compares with.
+    void Written(int fd, const struct stat& fallback) {
+        if (!FOptions.Stamp)
+            return;
+        struct stat st {};
+        *FOptions.Stamp = StampFrom(::fstat(fd, &st) == 0 ? st : fallback);
+        FOptions.Stamp->Hash = HashOf(FBytes);
+        FOptions.Stamp->HashKnown = true;
     }
 
     const QString FFileName;
@@ -268,7 +285,8 @@ TWriter::TReplace TWriter::Replace(const struct stat* old) {
     // complete, and a sync per save would slow every start that writes its settings.
     if (::rename(temp.constData(), FPath.constData()) != 0)
         return failed(errno, TReplace::Failed);
-    Written(now);
+    // After the rename, which moves the file's status change time.
+    Written(fd.Get(), now);
     return TReplace::Done;
 }
 
@@ -289,7 +307,7 @@ bool TWriter::InPlace(const struct stat& expected) {
         return false;
     if (Overwrite(fd.Get(), FBytes, FOptions.OnHalfWritten)) {
         ::unlink(Native(FBackup).constData());
-        Written(st);
+        Written(fd.Get(), st);
         return true;
     }
     const QString reason = FReason;

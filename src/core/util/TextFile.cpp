@@ -205,13 +205,41 @@ bool ReadLines(const QString& fileName, QStringList& lines, QString* error, TFil
     return true;
 }
 
+qsizetype TLineReader::Read(qint64 offset, char* data, qsizetype size) {
+    const qsizetype n = FFile.ReadAt(offset, data, size, &FError);
+    if (n < 0 || FHashDone || FHashBroken)
+        return n;
+    if (offset > FHashed) {
+        FHashBroken = true; // a gap: never happens with the passes below
+        return n;
+    }
+    if (n == 0) {
+        FHashDone = offset == FHashed;
+        return n;
+    }
+    if (offset + n > FHashed) {
+        const qsizetype skip = qsizetype(FHashed - offset);
+        FHasher.Add(data + skip, n - skip);
+        FHashed = offset + n;
+    }
+    return n;
+}
+
+bool TLineReader::ContentHash(TContentHash& hash, qint64& size) const {
+    if (!FHashDone || FHashBroken)
+        return false;
+    hash = FHasher.Finish();
+    size = FHasher.Size();
+    return true;
+}
+
 bool TLineReader::ReadWhole(QByteArray& bytes) {
     bytes.resize(PieceSize);
     qsizetype done = 0;
     for (;;) {
         if (done == bytes.size())
             bytes.resize(bytes.size() * 2);
-        const qsizetype n = FFile.ReadAt(done, bytes.data() + done, bytes.size() - done, &FError);
+        const qsizetype n = Read(done, bytes.data() + done, bytes.size() - done);
         if (n < 0)
             return false;
         if (n == 0)
@@ -231,7 +259,7 @@ bool TLineReader::Open(const QString& fileName, QString* error, TFileStamp* stam
     if (!FFile.Open(fileName, &FError, stamp))
         return failed();
     char head[6] = {};
-    const qsizetype headSize = FFile.ReadAt(0, head, 6, &FError);
+    const qsizetype headSize = Read(0, head, 6);
     if (headSize < 0)
         return failed();
     const QByteArrayView start(head, headSize);
@@ -244,7 +272,7 @@ bool TLineReader::Open(const QString& fileName, QString* error, TFileStamp* stam
         qsizetype kept = 0;
         bool valid = true;
         for (qint64 offset = FOffset;;) {
-            const qsizetype n = FFile.ReadAt(offset, FBuffer.data() + kept, FBuffer.size() - kept, &FError);
+            const qsizetype n = Read(offset, FBuffer.data() + kept, FBuffer.size() - kept);
             if (n < 0)
                 return failed();
             if (n == 0) {
@@ -291,7 +319,7 @@ bool TLineReader::Fill() {
     // A line longer than the buffer makes it grow.
     if (FEnd == FBuffer.size())
         FBuffer.resize(qMax(PieceSize, FBuffer.size() * 2));
-    const qsizetype n = FFile.ReadAt(FOffset, FBuffer.data() + FEnd, FBuffer.size() - FEnd, &FError);
+    const qsizetype n = Read(FOffset, FBuffer.data() + FEnd, FBuffer.size() - FEnd);
     if (n < 0)
         return false;
     if (n == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/ContentHash.h"
 #include "util/SafeFile.h"
 
 #include <QByteArray>
@@ -34,12 +35,17 @@ public:
     // cannot be read on (Error() tells then).
     bool Next(QStringView& line);
     const QString& Error() const { return FError; }
+    // The hash and size of every byte of the file, once it was read to its end; false before.
+    bool ContentHash(TContentHash& hash, qint64& size) const;
 
 private:
     enum class TMode { Utf8, Cp1252, Text };
     // Reads more bytes behind the ones not yet taken; false on failure.
     bool Fill();
     bool ReadWhole(QByteArray& bytes);
+    // Reads as FFile.ReadAt does and hashes the bytes not hashed yet; every pass reads the file
+    // from the front, so the hash covers it in order.
+    qsizetype Read(qint64 offset, char* data, qsizetype size);
 
     SafeFile::TPieceReader FFile;
     QByteArray FBuffer;
@@ -52,6 +58,10 @@ private:
     QString FLine; // the current line, decoded
     QString FError;
     TMode FMode = TMode::Utf8;
+    TContentHasher FHasher;
+    qint64 FHashed = 0; // bytes hashed, from the file's start
+    bool FHashDone = false;
+    bool FHashBroken = false;
 };
 
 // Writes every line followed by CR LF. The writes below go through SafeFile: a failed write
