@@ -1,7 +1,7 @@
 // Reading a rights file with many users and looking up every user's rights, beside reading
 // the same file's lines. Run with growing sizes: the ratio stays flat when reading is linear.
 #include "settings/QZIniFile.h"
-#include "settings/Rechte.h"
+#include "settings/RechteDaten.h"
 #include "util/TextFile.h"
 
 #include <QTemporaryDir>
@@ -28,11 +28,12 @@ void BM_ReadRechte(benchmark::State& state) {
     const int users = int(state.range(0));
     const QString file = WriteRechte(dir, users);
     for (auto _ : state) {
-        const TQZIniFile rechte(file, false);
+        const TRechteDaten daten = TRechteDaten::Read(TQZIniFile(file, false));
+        const TRechteRegeln rechte(daten);
         int writable = 0;
         for (int i = 0; i < users; ++i)
-            writable += TRechte::ListRight(rechte, QStringLiteral("Anwender%1").arg(i),
-                                           QStringLiteral("Projekte")) == QLatin1String("Schreiben");
+            writable += rechte.ListRight(QStringLiteral("Anwender%1").arg(i), QStringLiteral("Projekte")) ==
+                        QLatin1String("Schreiben");
         benchmark::DoNotOptimize(writable);
     }
     state.SetComplexityN(users);

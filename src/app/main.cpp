@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     TIconTheme::Install();
     TAppearance::ApplyStyle(QStringLiteral("Carbon"));
     QApplication::setApplicationName(QStringLiteral("kor"));
+    // The window's class (X11) and app id (Wayland): the desktop entry kor.desktop says
+    // StartupWMClass=kor, so the desktop finds the entry and its icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kor"));
     // The window lives on in the notification area when it is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     // The desktop's services, created once; the window works with them as interfaces.

@@ -1,6 +1,7 @@
 #include "Korctl.h"
 #include "KorctlEdit.h"
 #include "KorctlLists.h"
+#include "KorctlRights.h"
 #include "KorctlMerge.h"
 
 #include "entries/ListFile.h"
@@ -28,6 +29,8 @@ const char* const Usage = "Aufruf:\n"
                           "  korctl rewrite DATEI [-o ZIEL]\n"
                           "  korctl assoc ENDUNG\n"
                           "  korctl lists --dir BENUTZERVERZEICHNIS [--user NAME]\n"
+                          "  korctl favorites --dir BENUTZERVERZEICHNIS [--user NAME]\n"
+                          "  korctl rights --dir BENUTZERVERZEICHNIS [-o ZIEL]\n"
                           "  korctl edit DATEI add ELTERN ART [QUELLE]\n"
                           "  korctl edit DATEI rename KORPFAD BEZEICHNUNG\n"
                           "  korctl edit DATEI delete KORPFAD\n"
@@ -152,6 +155,10 @@ int RunKorctl(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     if (command == QLatin1String("lists"))
         return RunKorctlLists(args.mid(1), out, err);
+    if (command == QLatin1String("favorites"))
+        return RunKorctlFavorites(args.mid(1), out, err);
+    if (command == QLatin1String("rights"))
+        return RunKorctlRights(args.mid(1), out, err);
     if (command == QLatin1String("edit"))
         return RunKorctlEdit(args.mid(1), out, err);
     if (command == QLatin1String("merge"))

@@ -1,11 +1,22 @@
 #include "KorctlLists.h"
 
 #include "dialogs/DlgMeldungen.h"
+#include "entries/ListFile.h"
+#include "entries/StdListen.h"
+#include "favorites/Favorites.h"
+#include "launch/XdgAssociations.h"
+#include "services/HeadlessUi.h"
+#include "services/IconService.h"
 #include "settings/KorSystemPar.h"
 #include "settings/QZIniFile.h"
 #include "settings/Rechte.h"
+#include "settings/RechteDaten.h"
+#include "settings/Settings.h"
+#include "settings/UserPar.h"
 #include "system/LinuxPlatform.h"
 #include "tree/NaturalCompare.h"
+#include "tree/StdTree.h"
+#include "tree/TreeFilter.h"
 
 #include <QFileInfo>
 
@@ -35,12 +46,13 @@ bool ParseArgs(const QStringList& args, QString& dir, QString& login) {
     return !dir.isEmpty();
 }
 
-} // namespace
-
-int RunKorctlLists(const QStringList& args, QTextStream& out, QTextStream& err) {
+// The user as the program resolves it at start-up, and the shared lists the user has a right
+// on, by name. Returns an exit code other than ExitOk when that fails.
+int ResolveUser(const QStringList& args, const char* usage, TkorSystemPar& sp, QList<TListRecht>& lists,
+                bool& admin, QTextStream& err) {
     QString dir, login;
     if (!ParseArgs(args, dir, login)) {
-        err << "Aufruf: korctl lists --dir BENUTZERVERZEICHNIS [--user NAME]\n";
+        err << "Aufruf: " << usage << "\n";
         return ExitUsage;
     }
 
@@ -50,7 +62,6 @@ int RunKorctlLists(const QStringList& args, QTextStream& out, QTextStream& err) 
                    .arg(login);
         return ExitUsage;
     }
-    TkorSystemPar sp;
     sp.SetPathUser(QFileInfo(dir).absoluteFilePath());
     sp.SetUser(login.isEmpty() ? TLinuxPlatform().LoginName() : login);
     if (!QFileInfo(sp.VarFileNameRechteIni).isFile()) {
@@ -60,22 +71,69 @@ int RunKorctlLists(const QStringList& args, QTextStream& out, QTextStream& err) 
         return ExitFailed;
     }
     TRechte::ReadAlias(sp);
-    const TQZIniFile rechte(sp.VarFileNameRechteIni, false);
-    if (rechte.ReadFailed()) {
-        err << rechte.ErrorText() << "\n";
+    TRechteDaten daten;
+    QString error;
+    if (!TRechteDaten::ReadFile(sp.VarFileNameRechteIni, daten, &error)) {
+        err << error << "\n";
         return ExitFailed;
     }
+    const TRechteRegeln rechte(daten);
     const TQZIniFile userIni(sp.VarFileNameIni, false);
-    QList<TListRecht> lists = TRechte::ScanListRights(rechte, userIni, sp.VarPathListen, sp.VarUser);
+    lists = TRechte::ScanListRights(rechte, userIni, sp.VarPathListen, sp.VarUser);
     std::stable_sort(lists.begin(), lists.end(), [](const TListRecht& a, const TListRecht& b) {
         const int c = NaturalCompare(a.Name, b.Name);
         return c ? c < 0 : a.Name < b.Name; // names equal in the natural order still get one order
     });
+    admin = rechte.IsAdmin(sp.VarUser);
+    return ExitOk;
+}
 
+} // namespace
+
+int RunKorctlLists(const QStringList& args, QTextStream& out, QTextStream& err) {
+    TkorSystemPar sp;
+    QList<TListRecht> lists;
+    bool admin = false;
+    if (const int code =
+            ResolveUser(args, "korctl lists --dir BENUTZERVERZEICHNIS [--user NAME]", sp, lists, admin, err);
+        code != ExitOk)
+        return code;
     out << "Anwender: " << sp.VarUser << "\n";
-    out << "Administrator: " << (TRechte::IsAdmin(rechte, sp.VarUser) ? "ja" : "nein") << "\n";
+    out << "Administrator: " << (admin ? "ja" : "nein") << "\n";
     for (const TListRecht& l : lists)
         out << l.Name << '\t' << (l.Schreiben ? "Schreiben" : "Lesen") << '\t'
             << (l.Show ? "angezeigt" : "ausgeblendet") << "\n";
+    return ExitOk;
+}
+
+int RunKorctlFavorites(const QStringList& args, QTextStream& out, QTextStream& err) {
+    TkorSystemPar sp;
+    QList<TListRecht> lists;
+    bool admin = false;
+    if (const int code = ResolveUser(args, "korctl favorites --dir BENUTZERVERZEICHNIS [--user NAME]", sp,
+                                     lists, admin, err);
+        code != ExitOk)
+        return code;
+    if (!QFileInfo(sp.VarFileNameIni).isFile())
+        return ExitOk;
+    // What the program loads at start-up, the same way: the shown shared lists, then the
+    // user's own list unless it is hidden.
+    TUserPar userPar;
+    TLinuxPlatform platform;
+    IIconService icons;
+    TXdgAssociations associations;
+    THeadlessUi ui;
+    TStdTree tree(sp, userPar, platform, icons);
+    TListFile files(tree, associations);
+    TStdListen listen(tree, files, ui);
+    TRechte rechte(sp, userPar, listen, ui);
+    rechte.InitUserRights();
+    tree.Sort();
+    TTreeFilter filter(tree);
+    TFavorites favorites(tree, filter, ui);
+    const TQZIniFile userIni(sp.VarFileNameIni, false);
+    favorites.Load(TKorSettings::ReadCountedList(userIni, QStringLiteral("Favoriten")));
+    for (const QString& line : favorites.GetkorPathListe())
+        out << line << "\n";
     return ExitOk;
 }

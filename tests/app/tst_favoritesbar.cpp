@@ -2,6 +2,7 @@
 #include "FakeUi.h"
 #include "LauncherFixture.h"
 #include "PortableTree.h"
+#include "WindowNodes.h"
 
 #include "commands/ContextMenu.h"
 #include "editing/EntryEditing.h"
@@ -19,6 +20,8 @@
 #include <QtTest>
 
 using namespace PopUp;
+
+using namespace WindowNodes;
 
 namespace {
 
@@ -52,15 +55,6 @@ struct TFakeDesktop {
     TRecordingStarter Starter;
     TWindowServices Services() { return {Ui, Platform, Assoc, nullptr, Starter, nullptr}; }
 };
-
-TTreeNode* Find(Tfrmkor& window, const QString& korPath) {
-    TTreeNode* found = nullptr;
-    window.StdTree().Tree().ForEach([&](TTreeNode& n) {
-        if (n.Entry() && n.Entry()->korPath() == korPath)
-            found = &n;
-    });
-    return found;
-}
 
 // Pins the node through the context menu, as the user does.
 void Pin(Tfrmkor& window, const QString& korPath) {

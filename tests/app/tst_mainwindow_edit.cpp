@@ -2,6 +2,7 @@
 #include "FakeUi.h"
 #include "LauncherFixture.h"
 #include "PortableTree.h"
+#include "WindowNodes.h"
 
 #include "commands/CommandController.h"
 #include "commands/ContextMenu.h"
@@ -19,6 +20,8 @@
 #include <QtTest>
 
 using namespace PopUp;
+
+using namespace WindowNodes;
 
 namespace {
 
@@ -43,22 +46,11 @@ struct TFakeDesktop {
     TWindowServices Services() { return {Ui, Platform, Assoc, nullptr, Starter, nullptr}; }
 };
 
-TTreeNode* Find(Tfrmkor& window, const QString& korPath) {
-    TTreeNode* found = nullptr;
-    window.StdTree().Tree().ForEach([&](TTreeNode& n) {
-        if (n.Entry() && n.Entry()->korPath() == korPath)
-            found = &n;
-    });
-    return found;
-}
-
 // Selects the node, its branch opened, and gives the tree the focus.
 void Select(Tfrmkor& window, const QString& korPath) {
-    TTreeNode* node = Find(window, korPath);
-    QVERIFY2(node, qPrintable(korPath));
-    for (TTreeNode* p = node->Parent(); p; p = p->Parent())
-        window.TreeView()->expand(window.Model()->IndexOf(p));
-    window.TreeView()->setCurrentIndex(window.Model()->IndexOf(node));
+    const QModelIndex index = Show(window, korPath);
+    QVERIFY2(index.isValid(), qPrintable(korPath));
+    window.TreeView()->setCurrentIndex(index);
     window.TreeView()->setFocus();
 }
 

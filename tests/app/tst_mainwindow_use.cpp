@@ -1,6 +1,7 @@
 #include "DialogAnswerer.h"
 #include "PortableTree.h"
 #include "RecorderScript.h"
+#include "WindowNodes.h"
 
 #include "commands/ContextMenu.h"
 #include "entries/StdEntry.h"
@@ -19,6 +20,8 @@
 #include <QtTest>
 
 using namespace PopUp;
+
+using namespace WindowNodes;
 
 namespace {
 
@@ -41,24 +44,6 @@ struct TInstallation : TPortableTree {
                                             "={\\rtf1\\ansi Nur lesen\\par}\r\n*EndEntry\r\n");
     }
 };
-
-TTreeNode* Find(Tfrmkor& window, const QString& korPath) {
-    TTreeNode* found = nullptr;
-    window.StdTree().Tree().ForEach([&](TTreeNode& n) {
-        if (n.Entry() && n.Entry()->korPath() == korPath)
-            found = &n;
-    });
-    return found;
-}
-
-QModelIndex Show(Tfrmkor& window, const QString& korPath) {
-    TTreeNode* node = Find(window, korPath);
-    for (TTreeNode* p = node->Parent(); p; p = p->Parent())
-        window.TreeView()->expand(window.Model()->IndexOf(p));
-    const QModelIndex index = window.Model()->IndexOf(node);
-    window.TreeView()->scrollTo(index);
-    return index;
-}
 
 void Select(Tfrmkor& window, const QString& korPath) {
     window.TreeView()->setCurrentIndex(Show(window, korPath));
@@ -126,10 +111,9 @@ void TestMainWindowUse::contextMenuFollowsTheRules() {
     QCOMPARE(menu->Action(ListPopUpOpen)->text(), QString("Schließen")); // expanded
 
     popupOn("Projekte|Kunden|Angebot");
-    for (const PopUp::Item item : {ListPopUpDelete, ListPopUpRename, ListPopUpDummyAdd})
+    for (const PopUp::Item item :
+         {ListPopUpDelete, ListPopUpRename, ListPopUpDummyAdd, ListPopUpEigenschaften})
         QVERIFY(menu->Action(item)->isVisible() && menu->Action(item)->isEnabled());
-    // The properties dialog is not built yet: never offered.
-    QVERIFY(!menu->Action(ListPopUpEigenschaften)->isVisible());
     QVERIFY(menu->Action(ListPopUpCloseOther)->isVisible());
     QVERIFY(!menu->Action(ListPopUpOpen)->isEnabled());
     QVERIFY(!menu->Action(ListPopUpEditor)->isVisible());

@@ -70,23 +70,36 @@ void TestWindowShell::hotKeyCodes_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<uint>("keySym");
     QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QKeyCombination>("qtKey"); // what the settings dialog's field shows
     // Modifiers: 1 Shift, 4 Control, 8 Alt.
-    QTest::newRow("Ctrl+Alt+K") << (0x4000 | 0x8000 | 'K') << uint('k') << (4 | 8);
-    QTest::newRow("Shift+F12") << (0x2000 | 0x7B) << uint(0xffc9) << 1;
-    QTest::newRow("Ctrl+5") << (0x4000 | '5') << uint('5') << 4;
-    QTest::newRow("Alt+Space") << (0x8000 | 0x20) << uint(0x20) << 8;
-    QTest::newRow("numpad 3") << 0x63 << uint(0xffb3) << 0;
-    QTest::newRow("unknown key") << (0x4000 | 0xE5) << 0u << 0;
-    QTest::newRow("none") << 0 << 0u << 0;
+    QTest::newRow("Ctrl+Alt+K") << (0x4000 | 0x8000 | 'K') << uint('k') << (4 | 8)
+                                << QKeyCombination(Qt::CTRL | Qt::ALT | Qt::Key_K);
+    QTest::newRow("Shift+F12") << (0x2000 | 0x7B) << uint(0xffc9) << 1
+                               << QKeyCombination(Qt::SHIFT | Qt::Key_F12);
+    QTest::newRow("Ctrl+5") << (0x4000 | '5') << uint('5') << 4 << QKeyCombination(Qt::CTRL | Qt::Key_5);
+    QTest::newRow("Alt+Space") << (0x8000 | 0x20) << uint(0x20) << 8
+                               << QKeyCombination(Qt::ALT | Qt::Key_Space);
+    QTest::newRow("numpad 3") << 0x63 << uint(0xffb3) << 0 << QKeyCombination(Qt::KeypadModifier, Qt::Key_3);
+    QTest::newRow("numpad plus") << (0x4000 | 0x6B) << uint(0xffab) << 4
+                                 << QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus);
+    QTest::newRow("Delete") << 0x2E << uint(0xffff) << 0 << QKeyCombination(Qt::Key_Delete);
+    QTest::newRow("unknown key") << (0x4000 | 0xE5) << 0u << 0 << QKeyCombination();
+    QTest::newRow("none") << 0 << 0u << 0 << QKeyCombination();
 }
 
 void TestWindowShell::hotKeyCodes() {
     QFETCH(int, code);
     QFETCH(uint, keySym);
     QFETCH(int, modifiers);
+    QFETCH(QKeyCombination, qtKey);
     const THotKeyCode key = THotKeyCode::FromShortCut(code);
     QCOMPARE(key.KeySym, keySym);
     QCOMPARE(int(key.Modifiers), modifiers);
+    // The field shows the code as a key and gives back the same code.
+    QCOMPARE(THotKeyCode::KeyOf(code), qtKey);
+    QCOMPARE(THotKeyCode::ShortCutOf(qtKey), keySym ? code : 0);
+    // The Windows key has no place in the code.
+    QCOMPARE(THotKeyCode::ShortCutOf(QKeyCombination(Qt::META | Qt::Key_K)), 0);
 }
 
 void TestWindowShell::clockText() {

@@ -1,3 +1,4 @@
+#include "FakeNoteEditor.h"
 #include "FakePlatform.h"
 #include "TestEnv.h"
 
@@ -13,35 +14,6 @@
 #include <memory>
 
 namespace {
-
-// Holds the document as the widget would; "typing" replaces it.
-class TFakeEditor : public INoteEditor {
-public:
-    void LoadDocument(const TRtfDocument& doc) override {
-        Doc = Loaded = doc;
-        ++Loads;
-    }
-    TRtfDocument Document() const override { return Doc; }
-    void Clear() override { Doc = Loaded = {}; }
-    bool IsModified() const override { return !(Doc == Loaded); }
-    bool IsReadOnly() const override { return ReadOnly; }
-    void SetReadOnly(bool value) override { ReadOnly = value; }
-    void MoveCaretToStart() override { CaretAtStart = true; }
-    void SetNotice(const QString& text) override { Notice = text; }
-
-    void Type(const QString& text) {
-        TRtfParagraph p;
-        p.Runs.append(TRtfRun{text, {}});
-        Doc.Blocks.append(p);
-    }
-
-    TRtfDocument Doc;
-    TRtfDocument Loaded;
-    bool ReadOnly = false;
-    bool CaretAtStart = false;
-    QString Notice;
-    int Loads = 0;
-};
 
 TRtfDocument Colored(const TRtfColor& color) {
     TRtfDocument doc;
@@ -77,7 +49,7 @@ struct TBinding {
     TTreeNode* List;
     TTreeNode* A = nullptr;
     TStdEntry* E = nullptr;
-    TFakeEditor Editor;
+    TFakeNoteEditor Editor;
     std::unique_ptr<TNoteBinding> Binding;
 };
 
@@ -113,7 +85,7 @@ void TestNoteBinding::editedNoteIsStoredOnDeselect() {
     TStdEntry* eb = f.Tree.BindEntry(b, "b", 0, "", "", "", "");
     const TRtfDocument noteB = Colored({255, 0, 0});
     eb->InitLines(Lines(noteB));
-    TFakeEditor editor;
+    TFakeNoteEditor editor;
     TNoteBinding binding(f.Nodes(), editor);
     QVERIFY(editor.ReadOnly);
 

@@ -28,3 +28,17 @@ void TPortableTree::GrantLists(const QStringList& rights) const {
                          TLinuxPlatform().LoginName() + QStringLiteral("=1\r\n");
     Put(QStringLiteral("User/Ini/Rechte.INI"), text.toUtf8());
 }
+
+TInstalledTree::TInstalledTree() {
+    WriteFile(QStringLiteral("usr/bin/kor"), "#!/bin/sh\n");
+    const QString system = QStringLiteral("usr/share/kor/System/");
+    WriteFile(system + QStringLiteral("Hilfe/kor.html"), "<html></html>");
+    WriteFile(system + QStringLiteral("Bilder/korlogo.bmp"), "x");
+    WriteFile(system + QStringLiteral("Texte/Update.rtf"), "{\\rtf1 x}");
+    for (const QString& icon : TkorSystemPar::RequiredIconFiles())
+        WriteFile(system + QStringLiteral("Dateien/") + icon, "x");
+}
+
+QString TInstalledTree::PutSystemIni(const QByteArray& bytes) const {
+    return WriteFile(QStringLiteral("etc/xdg/kor/System.ini"), bytes);
+}

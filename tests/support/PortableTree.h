@@ -20,3 +20,17 @@ public:
     // the login name as administrator.
     void GrantLists(const QStringList& rights) const;
 };
+
+// A complete installation below a prefix in a temporary directory, as `cmake --install` lays
+// it out: "usr/bin/kor" and "usr/share/kor/System/" with every required file (placeholders).
+// The user data go to $XDG_DATA_HOME/kor/, System.INI to $XDG_CONFIG_DIRS/kor/.
+class TInstalledTree : public TTestEnv {
+public:
+    TInstalledTree();
+    QString Exe() const { return Path() + QStringLiteral("/usr/bin/kor"); }
+    QString ShareDir() const { return Path() + QStringLiteral("/usr/share/kor/"); }
+    QString UserDir() const { return Path() + QStringLiteral("/home/.local/share/kor/"); }
+    QString ConfigDir() const { return Path() + QStringLiteral("/etc/xdg/kor/"); }
+    // Writes the administrator's System.INI into the first configuration folder.
+    QString PutSystemIni(const QByteArray& bytes) const;
+};

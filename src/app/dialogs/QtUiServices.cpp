@@ -1,6 +1,7 @@
 #include "dialogs/QtUiServices.h"
 
 #include "dialogs/FrmExtAsk.h"
+#include "dialogs/IconChooser.h"
 #include "dialogs/OpenWithDialog.h"
 #include "dialogs/TaskDialog.h"
 
@@ -145,15 +146,7 @@ bool TQtUiServices::ChooseFiles(const QString& title, const QString& startDir, c
 }
 
 bool TQtUiServices::ChooseIcon(QString& iconName) {
-    if (FUnattended)
-        return false;
-    const QString file = QFileDialog::getOpenFileName(
-        Owner(), QStringLiteral("Symbol auswählen"), iconName.section(u',', 0, 0),
-        QStringLiteral("Bilder (*.png *.svg *.ico *.xpm);;Alle Dateien (*)"), nullptr, OwnDialog());
-    if (file.isEmpty())
-        return false;
-    iconName = file;
-    return true;
+    return !FUnattended && TfrmIconChoice::Choose(Owner(), iconName);
 }
 
 TQtUiServices::TQtUiServices() {

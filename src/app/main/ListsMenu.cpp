@@ -42,3 +42,9 @@ void TListsMenu::ListCheckedChanged(int index) {
     if (index < actions.size())
         actions.at(index)->setChecked(FListen.Entry(index)->Checked());
 }
+
+void TListsMenu::ListCaptionChanged(int index) {
+    const QList<QAction*> actions = FMenu.actions();
+    if (index < actions.size())
+        actions.at(index)->setText(FListen.Entry(index)->Caption());
+}

@@ -17,6 +17,7 @@ private:
     void ListAdded(int index) override;
     void ListAboutToBeRemoved(int index) override;
     void ListCheckedChanged(int index) override;
+    void ListCaptionChanged(int index) override;
 
     TStdListen& FListen;
     QMenu& FMenu;

@@ -1,6 +1,5 @@
 #include "main/Tfrmkor.h"
 
-#include "appearance/Appearance.h"
 #include "commands/CommandController.h"
 #include "commands/ContextMenu.h"
 #include "commands/TreeGestures.h"
@@ -87,32 +86,20 @@ void Tfrmkor::Init(const QString& exeName, TTerminationSignals* termination) {
     CreateShell();
 
     TSettingsStartupHooks hooks;
-    hooks.SetImageSize = [this](int size) {
-        TAppearance::ApplyImageSize(FView, size);
-        for (QToolBar* bar :
-             {static_cast<QToolBar*>(FSearchToolbar.get()), FNotes->RichEdToolbar(), FFavoriteToolbar})
-            TAppearance::ApplyImageSize(bar, size);
-        FImages.SetImageSize(TThemes::CheckImageSize(size));
-    };
+    hooks.SetImageSize = [this](int size) { ApplyImageSize(size); };
     // The launcher exists and the lists are not read yet: the program's own images load.
     hooks.CreateLauncher = [this] {
         FIcons.Create(FSession->SystemPar);
         FIcons.SetLauncher(FSession->PgmExtern.get());
     };
-    hooks.ApplyAppearance = [this] {
-        TAppearance::ApplyDarstellung(FSession->Theme());
-        FNotes->SetDarkMode(FSession->UserPar.FIsDarkMode);
-    };
-    hooks.ApplyHotKey = [this](int shortcut, bool active) {
-        // Where the desktop allows no global key, say so instead of failing silently.
-        if (!FHotKey->SetHotKey(shortcut, active))
-            FStatusBar->SetStatusText(FHotKey->Notice());
-    };
+    hooks.ApplyAppearance = [this] { ApplyAppearance(); };
+    hooks.ApplyHotKey = [this](int, bool) { ApplyHotKey(); };
+    connect(&FSession->Apply, &TSettingsApply::Changed, this, &Tfrmkor::SettingsChanged);
     ConnectSettings(FSession->Settings.Hooks);
     FSession->CanCheckDisk = [this] { return CanCheckDisk(); };
     FSession->OnDiskStatus = [this](const QString& text) { FStatusBar->SetStatusText(text); };
     resize(616, 677);
-    FSession->StartUp(TProgramLocation::Portable(exeName), hooks);
+    FSession->StartUp(TProgramLocation::Detect(exeName), hooks);
     CreateCommands();
     ApplyImages();
     FTreeFilter->SetFilterActiv(false);
@@ -316,9 +303,9 @@ void Tfrmkor::CreateCommands() {
                                       FFavorites.get()},
         FSession->PgmExtern.get());
     FCommands->Busy = {[this] { return FShellStart; }, [this](bool v) { SetBusy(v); }};
-    FCommands->SetUtlExternPgm([this](const QString& path) { return FIcons.GetFileIconIndex(path, {}); });
     FContextMenu =
         std::make_unique<TContextMenu>(FView, *FCommands, [this](int i) { return FImages.Icon(i); });
+    ApplyExternalPrograms();
     SetHelpContext(FContextMenu->Menu(), HelpContextContextMenu);
     FGestures = std::make_unique<TTreeGestures>(FView, *FCommands);
 }
@@ -327,8 +314,7 @@ void Tfrmkor::CreateMenus() {
     QMenuBar* bar = menuBar();
     SetHelpContext(bar, HelpContextMenuBar);
     QMenu* datei = bar->addMenu(QStringLiteral("&Datei"));
-    QAction* option = datei->addAction(QStringLiteral("Einstellungen"));
-    option->setEnabled(false); // the settings dialog comes with its own window
+    datei->addAction(QStringLiteral("Einstellungen"), this, &Tfrmkor::MainMenuDateiOptionClick);
     QAction* save =
         datei->addAction(QStringLiteral("Listen speichern"), this, &Tfrmkor::MainMenuListenSaveClick);
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -360,6 +346,8 @@ void Tfrmkor::CreateShell() {
     });
     FHotKey = new TGlobalHotKey(this);
     connect(FHotKey, &TGlobalHotKey::HotKeyHotKey, this, &Tfrmkor::HotKeyHotKey);
+    // The desktop may refuse a hot key after the start-up has set it.
+    connect(FHotKey, &TGlobalHotKey::NoticeChanged, FStatusBar, &TkorStatusBar::SetStatusText);
     // Logging off or shutting down runs the close query like "Beenden"; a refusal cancels it.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         // Without leave to ask, nobody is there to answer: nothing is asked, nothing is lost.

@@ -44,9 +44,10 @@ class TTerminationSignals;
 class Tfrmkor final : public QMainWindow {
     Q_OBJECT
 public:
-    // Runs the start-up for the program file `exeName` (its folder holds "System/") with the
-    // services the program created. `termination` delivers requests to end from outside, also
-    // those that come while the start-up still runs.
+    // Runs the start-up for the program file `exeName` (portable with "System/" beside it, or
+    // installed with "System/" in "../share/kor/") with the services the program created.
+    // `termination` delivers requests to end from outside, also those that come while the
+    // start-up still runs.
     Tfrmkor(const QString& exeName, const TWindowServices& services,
             TTerminationSignals* termination = nullptr, QWidget* parent = nullptr);
     // The same with the desktop's own services, which the window then keeps.
@@ -94,6 +95,8 @@ public:
     void SetBusy(bool value);
     void ShowHelp(int context);
     void MainMenuHilfeInformationClick();
+    // "Einstellungen": the settings dialog.
+    void MainMenuDateiOptionClick();
 
 signals:
     // The close query passed: the program ends, also while the tray icon is still shown.
@@ -124,6 +127,14 @@ private:
     void MirrorExpansion();
     bool CanHideToTray() const;
     void CloseUnattended();
+    // The parts that follow the settings, at start-up and after every change.
+    void SettingsChanged(TSettingsChanges what);
+    void ApplyImageSize(int size);
+    void ApplyAppearance();
+    void ApplyHotKey();
+    void ApplyExternalPrograms();
+    // Why the global hot key does not work here; empty when it does.
+    QString HotKeyNotice() const;
     // Whether the lists may be compared with the disk now: no dialog, edit or busy state, so
     // no node held by a running command can go.
     bool CanCheckDisk() const;

@@ -1,5 +1,7 @@
 #include "shell/GlobalHotKey.h"
 
+#include "system/PortalGlobalShortcuts.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -47,9 +49,25 @@ constexpr quint16 IgnoredLocks[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MO
 constexpr quint16 RelevantModifiers =
     XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 
+// A Wayland session: an X connection there (XWayland) sees keys only while one of its own
+// windows has the focus.
+bool WaylandSession() {
+    return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 } // namespace
 
-TGlobalHotKey::TGlobalHotKey(QObject* parent) : QObject(parent) {}
+TGlobalHotKey::TGlobalHotKey(QObject* parent, const QDBusConnection& bus) : QObject(parent), FBus(bus) {}
+
+bool TGlobalHotKey::Available() const {
+    return Connection() != nullptr || TPortalGlobalShortcuts::Available(FBus);
+}
+
+QString TGlobalHotKey::UnavailableNotice() {
+    return QStringLiteral("Der globale Hotkey braucht eine X11-Sitzung oder ein Desktop-Portal mit globalen "
+                          "Tastenkürzeln; diese Sitzung bietet keins von beiden.");
+}
 
 TGlobalHotKey::~TGlobalHotKey() {
     Release();
@@ -67,12 +85,37 @@ bool TGlobalHotKey::SetHotKey(int shortCut, bool active) {
         FNotice = QStringLiteral("Diese Taste kann nicht als globaler Hotkey verwendet werden.");
         return false;
     }
-    xcb_connection_t* c = Connection();
-    if (!c) {
-        FNotice = QStringLiteral("Der globale Hotkey steht nur unter X11 zur Verfügung; "
-                                 "diese Sitzung erlaubt keine Tastenbelegung für andere Programme.");
-        return false;
+    const bool x11 = Connection() != nullptr;
+    if (x11 && !WaylandSession())
+        return Grab();
+    if (TPortalGlobalShortcuts::Available(FBus)) {
+        if (!FPortal) {
+            FPortal = new TPortalGlobalShortcuts(FBus, this);
+            connect(FPortal, &TPortalGlobalShortcuts::Activated, this, &TGlobalHotKey::HotKeyHotKey);
+            connect(FPortal, &TPortalGlobalShortcuts::Failed, this, [this](const QString& text) {
+                FNotice = text;
+                emit NoticeChanged(FNotice);
+            });
+        }
+        // Bound once: what the desktop keeps from an earlier run stays (the user may have
+        // given it other keys there); a key changed in this run is offered anew.
+        const bool changed = FPortalKey.IsValid() && !(FPortalKey == FKey);
+        FPortalKey = FKey;
+        FPortal->Bind(PortalShortcutId(), PortalDescription(), FKey.PortalTrigger(), !changed);
+        return true;
     }
+    if (x11)
+        return Grab();
+    FNotice = UnavailableNotice();
+    return false;
+}
+
+bool TGlobalHotKey::IsBoundByPortal() const {
+    return FPortal && FPortal->IsBound();
+}
+
+bool TGlobalHotKey::Grab() {
+    xcb_connection_t* c = Connection();
     const xcb_window_t root = RootWindow(c);
     bool refused = false;
     for (quint8 code : KeyCodesOf(c, FKey.KeySym))
@@ -100,6 +143,8 @@ bool TGlobalHotKey::SetHotKey(int shortCut, bool active) {
 }
 
 void TGlobalHotKey::Release() {
+    if (FPortal)
+        FPortal->Release();
     if (FGrabbed.empty())
         return;
     if (xcb_connection_t* c = Connection()) {

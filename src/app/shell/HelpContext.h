@@ -12,6 +12,7 @@ enum : int {
     HelpContextContextMenu = 11,
     HelpContextMenuBar = 12,
     HelpContextTrayMenu = 16,
+    HelpContextProperties = 17, // the entry properties dialog
 };
 
 void SetHelpContext(QWidget* widget, int context);

@@ -24,8 +24,12 @@ public:
 private:
     void StoreNote() override;
     void EntryRenamed(TTreeNode* node) override;
+    bool HasProperties() const override;
+    // "Information zum Eintrag", modal.
+    void ShowProperties(TTreeNode* node) override;
 
     TEntryEditing FEditing;
+    TEntryEditing::TServices FServices;
     QTreeView* FView;
     TTreeModel& FModel;
     TNotesPane& FNotes;

@@ -204,8 +204,9 @@ bool TCommandController::StdElTreeContextPopup(TTreeNode* nodeAtMouse) {
 bool TCommandController::Built(int item) const {
     if (item == PopUp::ListPopUpAddFavorite)
         return FServices.Favorites != nullptr;
-    // The properties dialog is not there yet.
-    return TListPopUpMain::Def(item).Tag != Tag::Properties;
+    if (TListPopUpMain::Def(item).Tag == Tag::Properties)
+        return FServices.Editing.CanShowProperties();
+    return true;
 }
 
 void TCommandController::HideUnbuilt() {
@@ -254,8 +255,8 @@ void TCommandController::ListPopUpHandler(int item) {
         FServices.Editing.DeleteEntries(SelectedNodes());
         return;
     }
-    // The entry buffer takes the whole selection at once.
-    if (tag == Tag::Cut || tag == Tag::Paste || tag == Tag::Copy) {
+    // The entry buffer takes the whole selection at once; the dialog is for one entry.
+    if (tag == Tag::Cut || tag == Tag::Paste || tag == Tag::Copy || tag == Tag::Properties) {
         ExecuteCommand(tag, selected);
         return;
     }
@@ -322,6 +323,9 @@ void TCommandController::ExecuteCommand(int tag, TTreeNode* node) {
         break;
     case Tag::WindowsProperties:
         WindowsProperties(target);
+        break;
+    case Tag::Properties:
+        FServices.Editing.ShowProperties(target);
         break;
     default:
         // Files dropped from outside arrive with their own source, not through a command.

@@ -227,9 +227,22 @@ TTreeNode* TEntryEditing::NewEntry(int tag, TTreeNode* node) {
     if (!AskNewEntrySource(tag, source))
         return nullptr;
     TTreeNode* added = AddNewEntry(tag, node, source);
-    if (added && tag != Tag::Drop && GibSchreibRecht(added, true, false))
+    if (!added || tag == Tag::Drop)
+        return added;
+    // A new link needs its address more than its label.
+    if (tag == Tag::NeuWWW && CanShowProperties())
+        ShowProperties(added);
+    else if (GibSchreibRecht(added, true, false))
         FServices.Ui.StartInplaceEdit(added);
     return added;
+}
+
+void TEntryEditing::ShowProperties(TTreeNode* node) {
+    if (!node || !node->Entry() || !CanShowProperties())
+        return;
+    FServices.Tree.Tree().SetSelected(node);
+    FView->StoreNote();
+    FView->ShowProperties(node);
 }
 
 // ---- renaming ----
@@ -338,4 +351,3 @@ int TEntryEditing::DeleteEntries(const QList<TTreeNode*>& nodes) {
     }
     return int(removable.size());
 }
-

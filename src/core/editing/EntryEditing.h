@@ -36,6 +36,9 @@ public:
         virtual void StoreNote() = 0;
         // After a label changed: the note pane shows the node again, a favourite follows it.
         virtual void EntryRenamed(TTreeNode* node) = 0;
+        // The properties dialog on the node, modal; false where the view has none.
+        virtual bool HasProperties() const { return false; }
+        virtual void ShowProperties(TTreeNode* node) {}
     };
 
     struct TServices {
@@ -74,6 +77,10 @@ public:
 
     // 1081: the note is stored, then the in-place editor opens, when the node may be renamed.
     void StartRename(TTreeNode* node);
+    // F9: the note being edited is stored, then the properties dialog opens on the node.
+    bool CanShowProperties() const { return FView && FView->HasProperties(); }
+    void ShowProperties(TTreeNode* node);
+
     // Whether the in-place editor may open on the node: never on a list root or during a drag.
     bool CanEditInPlace(TTreeNode* node) const;
     void SetDragging(bool value) { FDragging = value; }

@@ -421,3 +421,46 @@ QString TStdListen::GibListenDateiName(const QString& Liste, int Icon) const {
         return {};
     return FTree.SystemPar().VarPathListen + QStringLiteral("Std-") + Liste + QStringLiteral(".Liste");
 }
+
+TTreeNode* TStdListen::RootOfFile(const QString& fileName) const {
+    const TNodeTree& tree = FTree.Tree();
+    const QString& own = FTree.SystemPar().VarPathListenUser;
+    for (int k = 0; k < tree.TopLevelCount(); ++k) {
+        const TStdEntry* e = tree.TopLevel(k)->Entry();
+        if (e && e->Liste() && e->Path() != own && e->RealPathAndName() == fileName)
+            return tree.TopLevel(k);
+    }
+    return nullptr;
+}
+
+bool TStdListen::SaveBeforeFileChange(const QString& fileName) {
+    TTreeNode* root = RootOfFile(fileName);
+    if (!root || !NeedsSaving(root))
+        return true;
+    return SaveModifiedLists(root->Text()) && !NeedsSaving(root);
+}
+
+void TStdListen::ListFileRenamed(const QString& oldFile, const QString& newFile) {
+    const QString caption = TListFile::DisplayNameOf(newFile);
+    if (TTreeNode* root = RootOfFile(oldFile)) {
+        TStdEntry* e = root->Entry();
+        const bool modified = e->Liste()->FModifiziert;
+        e->SetName(ExtractFileName(newFile));
+        e->SetKurzInfo(caption);
+        e->Liste()->FModifiziert = modified;
+    }
+    // Lists saved together with this one know it by its file.
+    const TNodeTree& tree = FTree.Tree();
+    for (int k = 0; k < tree.TopLevelCount(); ++k)
+        if (TStdEntry* e = tree.TopLevel(k)->Entry(); e && e->Liste())
+            for (QString& with : e->Liste()->FSaveWith)
+                if (with == oldFile)
+                    with = newFile;
+    if (TStdListEntry* entry = FindFile(oldFile)) {
+        entry->FFilename = newFile;
+        entry->FCaption = caption;
+        const int index = IndexOf(entry);
+        Notify([&](IStdListenObserver* o) { o->ListCaptionChanged(index); });
+    }
+    FTree.Sort();
+}

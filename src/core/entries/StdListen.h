@@ -48,6 +48,7 @@ public:
     // The entry still exists while this runs.
     virtual void ListAboutToBeRemoved(int index) {}
     virtual void ListCheckedChanged(int index) {}
+    virtual void ListCaptionChanged(int index) {}
 };
 
 // The lists offered to the user, and loading, hiding and saving them in the tree.
@@ -119,6 +120,14 @@ public:
     // The click on a list's menu item: hides a shown list (saving it first), shows a hidden one.
     void MenuListenWahlClick(TStdListEntry* Sender);
 
+    // Before the file of a shared list is renamed or deleted: the shown list is saved first when
+    // it has unsaved changes, asking unless saving is automatic. False when it keeps unsaved
+    // changes (declined, cancelled or failed): the file must stay as it is.
+    bool SaveBeforeFileChange(const QString& fileName);
+    // The file of a shared list was renamed on disk: its menu item, its root node and the file
+    // the list is saved to follow, nothing is marked modified.
+    void ListFileRenamed(const QString& oldFile, const QString& newFile);
+
     // The file of the shared list `Liste` when `Icon` marks a list (3), else empty.
     QString GibListenDateiName(const QString& Liste, int Icon) const;
 
@@ -126,6 +135,8 @@ public:
     TTreeNode* RootOf(const TStdListEntry* entry) const;
 
 private:
+    // The shown root of the shared list in this file, or none.
+    TTreeNode* RootOfFile(const QString& fileName) const;
     // The root of a modified list this user may save to its own place.
     bool NeedsSaving(const TTreeNode* root) const;
     // The list with the modified lists it must be saved together with.

@@ -276,6 +276,24 @@ void TFavorites::UpdateNode(TTreeNode* node) {
         }
 }
 
+void TFavorites::ListRenamed(const QString& oldName, const QString& newName) {
+    for (int i = 0; i < Count(); ++i) {
+        TFavorite& f = FItems[size_t(i)];
+        if (f.Separator)
+            continue;
+        if (f.Node) {
+            if (f.Node->Entry())
+                f.KorPath = f.Node->Entry()->korPath();
+        } else if (f.KorPath == oldName || f.KorPath.startsWith(oldName + u'|')) {
+            f.KorPath = newName + f.KorPath.mid(oldName.size());
+        } else {
+            continue;
+        }
+        for (IFavoritesObserver* o : FObservers)
+            o->FavoriteChanged(i);
+    }
+}
+
 void TFavorites::DeleteNode(TTreeNode& node) {
     for (int i = 0; i < Count(); ++i)
         if (At(i).Node == &node) {

@@ -92,6 +92,8 @@ public:
     void ShowPosition(int index);
     // After a rename: the favourite takes the node's new label.
     void UpdateNode(TTreeNode* node);
+    // A list was renamed: favourites into it follow, also those of a list not shown.
+    void ListRenamed(const QString& oldName, const QString& newName);
 
 private:
     void DeleteNode(TTreeNode& node);

@@ -5,7 +5,6 @@
 #include "services/IconService.h"
 #include "services/PlatformServices.h"
 #include "services/UiServices.h"
-#include "settings/SystemIni.h"
 #include "tree/DirectoryFill.h"
 #include "util/DiskVersion.h"
 #include "util/TextFile.h"
@@ -42,10 +41,10 @@ TkorSession::~TkorSession() {
 }
 
 void TkorSession::StartUp(const TProgramLocation& location, TSettingsStartupHooks hooks) {
-    // A user directory that does not exist yet is a new installation: nobody can have
-    // rights in it, so its first user becomes its administrator.
-    FFreshInstallation = !QFileInfo::exists(location.DefaultUserDir + QStringLiteral("Ini")) &&
-                         !QFileInfo::exists(SystemIni::FileName(location.DefaultUserDir));
+    // A standard user directory that does not exist yet is a new installation: nobody can
+    // have rights in it, so its first user becomes its administrator. (A System.INI that
+    // points elsewhere makes the standard directory unused.)
+    FFreshInstallation = !QFileInfo::exists(location.DefaultUserDir + QStringLiteral("Ini"));
 
     const auto createLauncher = hooks.CreateLauncher;
     hooks.CreateLauncher = [this, createLauncher] {
@@ -56,6 +55,7 @@ void TkorSession::StartUp(const TProgramLocation& location, TSettingsStartupHook
                                                      FServices.Platform, FServices.Network);
             // Every pass over the settings file ends with the launcher's table.
             Settings.Hooks.ExternalPrograms = [this](TQZIniFile& ini) { PgmExtern->WriteTable(ini); };
+            Apply.SetLauncher(PgmExtern.get());
         }
         if (createLauncher)
             createLauncher();
@@ -63,14 +63,13 @@ void TkorSession::StartUp(const TProgramLocation& location, TSettingsStartupHook
     const auto applyAppearance = hooks.ApplyAppearance;
     hooks.ApplyAppearance = [this, applyAppearance] {
         UserPar.FDarstellung = Themes.CheckTheme(UserPar.FDarstellung);
-        if (FServices.DarkMode)
-            FTheme = Themes.SetDarstellung(UserPar, *FServices.DarkMode);
+        SetDarstellung();
         if (applyAppearance)
             applyAppearance();
     };
     const auto windowLists = hooks.LoadRightsAndLists;
     hooks.LoadRightsAndLists = [this, windowLists] {
-        if (FFreshInstallation && !SystemPar.VarAbort)
+        if (FFreshInstallation && SystemPar.VarUseStandardPfad && !SystemPar.VarAbort)
             CreateFirstRights();
         // Taken before reading: a change made meanwhile is found at the next look.
         FRechteVersion = DiskVersion::VersionOf(SystemPar.VarFileNameRechteIni);
@@ -81,6 +80,12 @@ void TkorSession::StartUp(const TProgramLocation& location, TSettingsStartupHook
     };
     RunSettingsStartup(location, FServices.Ui, FServices.Platform, Settings, hooks);
     WatchLists();
+}
+
+const TThemeDecision& TkorSession::SetDarstellung() {
+    if (FServices.DarkMode)
+        FTheme = Themes.SetDarstellung(UserPar, *FServices.DarkMode);
+    return FTheme;
 }
 
 void TkorSession::CreateFirstRights() {

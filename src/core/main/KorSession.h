@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsStartup.h"
 #include "settings/Themes.h"
+#include "settings/UserOptions.h"
 #include "settings/UserPar.h"
 #include "tree/StdTree.h"
 #include "util/FileStamp.h"
@@ -51,6 +52,8 @@ public:
     void StartUp(const TProgramLocation& location, TSettingsStartupHooks hooks = {});
     bool Aborted() const { return SystemPar.VarAbort; }
     const TThemeDecision& Theme() const { return FTheme; }
+    // Decides the look again for the user's appearance choice (the desktop asked anew).
+    const TThemeDecision& SetDarstellung();
 
     // "Listen speichern": lists changed on disk and not here are read again first, then the
     // modified lists are saved, with the question unless saving is automatic.
@@ -90,6 +93,8 @@ public:
     TFileWatch DiskWatch;
     // The launcher, created during the start-up once the user is known.
     std::unique_ptr<TPgmExtern> PgmExtern;
+    // Settings applied while the program runs, announced to the parts that follow them.
+    TSettingsApply Apply{UserPar, Themes};
 
 private:
     void CreateFirstRights();

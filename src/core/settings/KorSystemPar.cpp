@@ -10,11 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-TProgramLocation TProgramLocation::Portable(const QString& exeName) {
-    const QString dir = TPGMSystemPar::WithSlash(QFileInfo(exeName).absolutePath());
-    return {exeName, dir, dir + QStringLiteral("User/")};
-}
-
 QString TPGMSystemPar::WithSlash(const QString& path) {
     return path.endsWith(u'/') ? path : path + u'/';
 }
@@ -130,7 +125,7 @@ void TkorSystemPar::Create(const TProgramLocation& location, const QString& aPat
     // The help is an HTML page here.
     VarFileNameHelp = VarPathHelp + VarPgmName + QStringLiteral(".html");
     CheckFile(VarFileNameHelp);
-    VarFileNameSysIni = FDefaultUserDir + QStringLiteral("Ini/System.INI");
+    VarFileNameSysIni = location.SysIniFile();
     VarFileNameLogo = VarPathPicture + QStringLiteral("korlogo.bmp");
     CheckFile(VarFileNameLogo);
     FFileNameTextUpdate = VarPathText + QStringLiteral("Update.rtf");

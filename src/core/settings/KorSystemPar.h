@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/DlgMeldungen.h"
+#include "settings/ProgramLocation.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,17 +11,6 @@
 
 class IPlatformServices;
 class IUiServices;
-
-// Where the program runs from. Portable: everything beside the program file; an install
-// keeps the shipped files and the user data in separate places.
-struct TProgramLocation {
-    QString ExeName;        // full path of the program file
-    QString InstallDir;     // folder holding "System/", with trailing "/"
-    QString DefaultUserDir; // the standard user directory, with trailing "/"
-
-    // The portable layout: everything below the program file's folder.
-    static TProgramLocation Portable(const QString& exeName);
-};
 
 // Paths and names every program of the family needs.
 class TPGMSystemPar {

@@ -7,14 +7,12 @@
 #include "entries/StdListen.h"
 #include "settings/KorSystemPar.h"
 #include "settings/QZIniFile.h"
+#include "settings/RechteDaten.h"
 #include "settings/UserPar.h"
 #include "tree/StdTree.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -30,65 +28,10 @@ bool TRechte::IsUsableName(const QString& name) {
     return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QLatin1String(".."));
 }
 
-QString TRechte::AliasOf(const TQZIniFile& rechte, const QString& login) {
-    const QString alias = rechte.ReadString(login, QStringLiteral("|Alias"), QString());
-    // The alias names the user's files: a folder part would lead to other people's files.
-    return IsUsableName(alias) ? alias : QString();
-}
-
-QStringList TRechte::GroupsOf(const TQZIniFile& rechte, const QString& user) {
-    const int count = rechte.ReadInteger(user, QStringLiteral("@AnzahlGruppen"), 0);
-    if (count <= 0)
-        return {};
-    // The lines that are there, not every number up to the count, which may be anything.
-    const QString prefix = QStringLiteral("@Gruppe");
-    QList<std::pair<int, QString>> numbered;
-    for (const QString& key : rechte.ReadSection(user)) {
-        if (!key.startsWith(prefix, Qt::CaseInsensitive))
-            continue;
-        bool ok = false;
-        const QString digits = key.mid(prefix.size());
-        const int i = digits.toInt(&ok);
-        if (!ok || i < 1 || i > count || QString::number(i) != digits)
-            continue;
-        const QString group = rechte.ReadString(user, key, QString());
-        if (!group.isEmpty())
-            numbered.append({i, group});
-    }
-    std::sort(numbered.begin(), numbered.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    QStringList groups;
-    groups.reserve(numbered.size());
-    for (const auto& g : std::as_const(numbered))
-        groups.append(g.second);
-    return groups;
-}
-
-QString TRechte::ListRight(const TQZIniFile& rechte, const QString& user, const QString& listName) {
-    return ListRight(rechte, user, GroupsOf(rechte, user), listName);
-}
-
-QString TRechte::ListRight(const TQZIniFile& rechte, const QString& user, const QStringList& groups,
-                           const QString& listName) {
-    QString right = rechte.ReadString(user, listName, QString());
-    for (qsizetype i = 0; i < groups.size() && right.isEmpty(); ++i)
-        right = rechte.ReadString(u'@' + groups.at(i), listName, QString());
-    if (right.isEmpty())
-        right = rechte.ReadString(QStringLiteral("@Default"), listName, QString());
-    return right;
-}
-
-bool TRechte::IsAdmin(const TQZIniFile& rechte, const QString& user) {
-    const QString section = rechte.SectionExists(TkorSystemPar::GetStrAdminRechte())
-                                ? TkorSystemPar::GetStrAdminRechte()
-                                : QStringLiteral("\\Wartung");
-    return rechte.ReadBool(section, u'\\' + user, false);
-}
-
-QList<TListRecht> TRechte::ScanListRights(const TQZIniFile& rechte, const TQZIniFile& userIni,
+QList<TListRecht> TRechte::ScanListRights(const TRechteRegeln& rechte, const TQZIniFile& userIni,
                                           const QString& pathListen, const QString& user) {
     QList<TListRecht> result;
-    const QStringList groups = GroupsOf(rechte, user);
+    const QStringList groups = rechte.GroupsOf(user);
     const QStringList files =
         QDir(pathListen).entryList({QStringLiteral("Std-*.Liste")}, QDir::Files, QDir::Unsorted);
     for (const QString& file : files) {
@@ -97,7 +40,7 @@ QList<TListRecht> TRechte::ScanListRights(const TQZIniFile& rechte, const TQZIni
         l.Name = TListFile::DisplayNameOf(file);
         if (l.Name.isEmpty())
             continue;
-        l.Recht = ListRight(rechte, user, groups, l.Name);
+        l.Recht = rechte.ListRight(user, groups, l.Name);
         if (l.Recht.isEmpty())
             continue;
         l.Schreiben = l.Recht == RightSchreiben;
@@ -110,8 +53,10 @@ QList<TListRecht> TRechte::ScanListRights(const TQZIniFile& rechte, const TQZIni
 bool TRechte::ReadAlias(TkorSystemPar& systemPar) {
     if (!QFileInfo(systemPar.VarFileNameRechteIni).isFile())
         return false;
-    const TQZIniFile rechte(systemPar.VarFileNameRechteIni, false);
-    const QString alias = AliasOf(rechte, systemPar.VarUser);
+    TRechteDaten daten;
+    if (!TRechteDaten::ReadFile(systemPar.VarFileNameRechteIni, daten, nullptr))
+        return false;
+    const QString alias = TRechteRegeln(daten).AliasOf(systemPar.VarUser);
     if (alias.isEmpty())
         return false;
     systemPar.SetUser(alias);
@@ -127,12 +72,13 @@ bool TRechte::RechteExists() const {
     return false;
 }
 
-bool TRechte::ReadFailed(const TQZIniFile& rechte) const {
-    if (!rechte.ReadFailed())
-        return false;
-    FUi.ShowMessageDialog(FSystemPar.FPgmExternalName, rechte.ErrorText(), TMsgDlgType::Error,
-                          FUi.MainWindowLeft(), TMsgDlgBtn::Ok);
-    return true;
+bool TRechte::Read(TRechteDaten& daten) const {
+    QString error;
+    if (TRechteDaten::ReadFile(FSystemPar.VarFileNameRechteIni, daten, &error))
+        return true;
+    FUi.ShowMessageDialog(FSystemPar.FPgmExternalName, error, TMsgDlgType::Error, FUi.MainWindowLeft(),
+                          TMsgDlgBtn::Ok);
+    return false;
 }
 
 void TRechte::InitUserRights() {
@@ -143,9 +89,10 @@ void TRechte::InitUserRights() {
 bool TRechte::RegisterUserLists(bool Reload) {
     if (!RechteExists())
         return false;
-    const TQZIniFile rechte(FSystemPar.VarFileNameRechteIni, false);
-    if (ReadFailed(rechte))
+    TRechteDaten daten;
+    if (!Read(daten))
         return false;
+    const TRechteRegeln rechte(daten);
     const TQZIniFile userIni(FSystemPar.VarFileNameIni, false);
     const QString& folder = FSystemPar.VarPathListen;
     for (const TListRecht& l : ScanListRights(rechte, userIni, folder, FSystemPar.VarUser)) {
@@ -169,9 +116,9 @@ bool TRechte::RegisterUserLists(bool Reload) {
 void TRechte::ReadAdminRight() {
     if (!RechteExists())
         return;
-    const TQZIniFile rechte(FSystemPar.VarFileNameRechteIni, false);
     // A file that cannot be read grants nothing.
-    FUserPar.FWartung = !ReadFailed(rechte) && IsAdmin(rechte, FSystemPar.VarUser);
+    TRechteDaten daten;
+    FUserPar.FWartung = Read(daten) && TRechteRegeln(daten).IsAdmin(FSystemPar.VarUser);
 }
 
 void TRechte::ReloadRechte() {

@@ -7,6 +7,8 @@
 class IUiServices;
 class TkorSystemPar;
 class TQZIniFile;
+class TRechteDaten;
+class TRechteRegeln;
 class TStdListen;
 class TTreeNode;
 class TUserPar;
@@ -50,26 +52,15 @@ public:
     // the name rules exclude anyway.
     static bool IsUsableName(const QString& name);
 
-    // The rules on an opened Rechte.INI.
-    // The alias of a login name; empty when there is none or it is not a usable name.
-    static QString AliasOf(const TQZIniFile& rechte, const QString& login);
-    // The user's groups from the lines "@Gruppe1" up to "@AnzahlGruppen", in number order;
-    // only lines that exist count, whatever the stored count says.
-    static QStringList GroupsOf(const TQZIniFile& rechte, const QString& user);
-    // The user's right on a list: own line, then the groups in order, then "@Default".
-    static QString ListRight(const TQZIniFile& rechte, const QString& user, const QString& listName);
-    static QString ListRight(const TQZIniFile& rechte, const QString& user, const QStringList& groups,
-                             const QString& listName);
-    static bool IsAdmin(const TQZIniFile& rechte, const QString& user);
     // The shared lists in `pathListen` the user has a right on, in directory order.
-    static QList<TListRecht> ScanListRights(const TQZIniFile& rechte, const TQZIniFile& userIni,
+    static QList<TListRecht> ScanListRights(const TRechteRegeln& rechte, const TQZIniFile& userIni,
                                             const QString& pathListen, const QString& user);
 
 private:
     // False with standard message 4 when Rechte.INI does not exist.
     bool RechteExists() const;
-    // True with the error shown when Rechte.INI exists but could not be read.
-    bool ReadFailed(const TQZIniFile& rechte) const;
+    // Reads Rechte.INI; false with the error shown when it exists but could not be read.
+    bool Read(TRechteDaten& daten) const;
 
     TkorSystemPar& FSystemPar;
     TUserPar& FUserPar;

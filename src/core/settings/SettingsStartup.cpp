@@ -16,8 +16,7 @@ TSettingsStartupResult RunSettingsStartup(const TProgramLocation& location, IUiS
     // The system parameters do not exist yet; their dialogs would carry the same title.
     TDlgMeldungen dlg(ui);
     dlg.SetTitle(sp.FPgmExternalName);
-    result.UserDirectory = SystemIni::ReadUserDirectory(SystemIni::FileName(location.DefaultUserDir),
-                                                        location.DefaultUserDir, dlg);
+    result.UserDirectory = SystemIni::ReadUserDirectory(location.SysIniFile(), location.DefaultUserDir, dlg);
 
     result.ImageSize = SystemIni::ReadImageSize(result.UserDirectory.Path, platform.LoginName());
     if (hooks.SetImageSize)

@@ -47,10 +47,6 @@ QString Flag(bool value) {
 
 } // namespace
 
-QString FileName(const QString& defaultUserDir) {
-    return TPGMSystemPar::WithSlash(defaultUserDir) + QStringLiteral("Ini/System.INI");
-}
-
 TUserDirectory ReadUserDirectory(const QString& sysIniFile, const QString& defaultUserDir,
                                  TDlgMeldungen& dlg) {
     const TUserDirectory standard{TPGMSystemPar::WithSlash(defaultUserDir), true};
@@ -77,6 +73,22 @@ QString ReadDarstellung(const QString& userIniFile) {
     const TQZIniFile ini(userIniFile, false);
     return TThemes().CheckTheme(ini.ReadString(QStringLiteral("Allgemein"), QStringLiteral("Darstellung"),
                                                QStringLiteral("Windows")));
+}
+
+QString WriteUserDirectory(const QString& sysIniFile, const QString& path, bool useStandardPfad) {
+    const QString file = FileNames::Existing(sysIniFile);
+    QStringList errors;
+    if (WriteKeys(
+            file, true,
+            {{QStringLiteral("Suchpfad"), path}, {QStringLiteral("UseStandardpfad"), Flag(useStandardPfad)}},
+            errors))
+        return {};
+    return QStringLiteral("Der Anwenderordner kann nicht geändert werden, weil die Systemeinstellungen nicht "
+                          "gespeichert werden können:\r\n%1\r\n\r\nDie Datei \"%2\" gilt für alle Anwender "
+                          "dieser Installation. Ändern kann sie nur, wer dort schreiben darf, etwa der "
+                          "Administrator des Rechners: Im Abschnitt \"Optionen\" legt \"UseStandardpfad=0\" "
+                          "zusammen mit \"Suchpfad=<Ordner>\" den Anwenderordner für alle fest.")
+        .arg(errors.join(QStringLiteral("\r\n")), file);
 }
 
 bool WriteSystemSettings(const TkorSystemPar& systemPar, QStringList& errors) {

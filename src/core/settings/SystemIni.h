@@ -16,8 +16,6 @@ struct TUserDirectory {
 // the few reads of the start-up that come before the user settings.
 namespace SystemIni {
 
-// System.INI below the standard user directory, whatever the user directory is.
-QString FileName(const QString& defaultUserDir);
 // The user directory: the standard one, or "Suchpfad" when "UseStandardpfad" is off. A chosen
 // folder that does not exist is named in standard message 5 and used all the same (it is
 // created later); an empty one falls back to the standard directory.
@@ -28,6 +26,13 @@ TUserDirectory ReadUserDirectory(const QString& sysIniFile, const QString& defau
 int ReadImageSize(const QString& userDir, const QString& loginName);
 // "Darstellung" as the start-up applies it: unknown and missing choices follow the desktop.
 QString ReadDarstellung(const QString& userIniFile);
+
+// The user directory chosen in the settings dialog, written into System.INI at once
+// ("Suchpfad" := `path`, "UseStandardpfad" := `useStandardPfad`; nothing else of the file
+// changes). Empty when written; otherwise a German text that says why and who can change the
+// file, for the dialog to show before it applies the choice. System.INI serves every user of
+// the installation, so an ordinary user of an installed program may not write it.
+QString WriteUserDirectory(const QString& sysIniFile, const QString& path, bool useStandardPfad);
 
 // "Suchpfad" and "UseStandardpfad" into System.INI, "UseMyDrive" into Anwender.INI. Each file
 // is replaced in one step; failures are added to `errors` as German texts.

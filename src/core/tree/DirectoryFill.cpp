@@ -12,6 +12,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // One character of a "[...]" set as it stands inside a character class.
@@ -93,6 +95,16 @@ QStringList TDirectoryMasks::Split(const QString& spezString) {
         masks << mask;
     }
     return masks;
+}
+
+QString TDirectoryMasks::Join(const QStringList& masks) {
+    QStringList parts;
+    for (const QString& mask : masks) {
+        const bool quote = std::any_of(mask.begin(), mask.end(),
+                                       [](QChar c) { return c <= u' ' || c == u'|' || c == u'"'; });
+        parts << (quote ? u'"' + QString(mask).replace(u'"', QLatin1String("\"\"")) + u'"' : mask);
+    }
+    return parts.join(u'|');
 }
 
 bool TDirectoryMasks::ToPattern(const QString& mask, QString& pattern) {

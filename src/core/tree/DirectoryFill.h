@@ -28,6 +28,9 @@ public:
     // Splits the stored mask text: "|" and blanks outside double quotes separate masks, a
     // doubled double quote inside quotes stands for one.
     static QStringList Split(const QString& spezString);
+    // The stored form of masks: "|" between them, a mask with blanks, "|" or a double quote
+    // in double quotes with inner ones doubled. Split reads it back.
+    static QString Join(const QStringList& masks);
     // The expression for one mask, without anchors; false for an unclosed set.
     static bool ToPattern(const QString& mask, QString& pattern);
 
