@@ -29,7 +29,7 @@ void Tfrmkor::MainMenuDateiOptionClick() {
 void Tfrmkor::SettingsChanged(TSettingsChanges what) {
     // The rights first: the lists they withdraw or give are then shown in the new look.
     if (what.testFlag(TSettingsChange::Rights))
-        FSession->Rechte.ReloadRechte();
+        FSession->ReloadRechte(); // remembered as read: the next activation reads nothing again
     if (what.testFlag(TSettingsChange::ExternalPrograms))
         ApplyExternalPrograms();
     if (what.testFlag(TSettingsChange::Darstellung)) {

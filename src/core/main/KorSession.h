@@ -102,6 +102,7 @@ private:
     void WatchLists();
     bool RechteChanged();
     void ListCheckedChanged(int) override { WatchLists(); }
+    void ListCaptionChanged(int) override { WatchLists(); }
 
     TServices FServices;
     TThemeDecision FTheme;
