@@ -1,8 +1,8 @@
 #include "Korctl.h"
 #include "KorctlEdit.h"
 #include "KorctlLists.h"
-#include "KorctlRights.h"
 #include "KorctlMerge.h"
+#include "KorctlRights.h"
 
 #include "entries/ListFile.h"
 #include "entries/StdEntry.h"
